@@ -60,6 +60,11 @@ std::string Preferences::GetString(std::string_view key) const {
 
 bool Preferences::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
 
+const Preferences::Value* Preferences::Lookup(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
 void Preferences::SetInt(std::string_view key, int32_t value) { Put(key, value); }
 void Preferences::SetFloat(std::string_view key, float value) { Put(key, value); }
 void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }

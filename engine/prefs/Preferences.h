@@ -32,6 +32,8 @@ public:
     float GetFloat(std::string_view key) const;
     std::string GetString(std::string_view key) const;
     bool HasKey(std::string_view key) const;
+    // The stored value with its type, or null when absent.
+    const Value* Lookup(std::string_view key) const;
 
     // Replaces the key's value (of any type) in memory only.
     void SetInt(std::string_view key, int32_t value);

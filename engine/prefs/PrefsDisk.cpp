@@ -167,7 +167,11 @@ fs::path MoveAside(const fs::path& file, std::string& error) {
     const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
     fs::path target = base;
     struct stat info {};
-    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) {
+        std::string suffix = "-";
+        suffix += std::to_string(n);
+        target = WithSuffix(base, suffix);
+    }
 
     if (::rename(file.c_str(), target.c_str()) != 0) {
         error = Failure("cannot rename", file, errno);

@@ -1,0 +1,167 @@
+#include "app/driver/AppMain.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/driver/ScriptDriver.h"
+#include "app/sandbox/Sandbox.h"
+#include "engine/runtime/Runtime.h"
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    const char* end = s.data() + s.size();
+    auto [p, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc{} && p == end;
+}
+
+std::filesystem::path DefaultDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vrgames";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "vrgames";
+    return "data";
+}
+
+void RegisterScenes() { RegisterSandboxScene(); }
+
+std::string FirstScene() { return engine::SceneRegistry::Has("Home") ? "Home" : "Sandbox"; }
+
+// Headless: frames of a fixed length, as fast as the machine goes.
+class HeadlessHost : public FrameHost {
+public:
+    explicit HeadlessHost(engine::Runtime& rt) : rt_(rt) {}
+    bool RunFrame(float dt) override {
+        if (rt_.application().quitRequested()) return false;
+        rt_.Frame(dt);
+        return !rt_.application().quitRequested();
+    }
+
+private:
+    engine::Runtime& rt_;
+};
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: vrgames [--headless] [--scene NAME] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
+           "               [--seed N] [--script FILE] [--screenshot FILE]\n";
+}
+
+std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--scene") {
+            if (!value(o.scene)) return std::nullopt;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.frames) || o.frames < 0) {
+                error = "--frames expects a whole number, found '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseNumber(v, o.dt) || !(o.dt > 0.0f) || o.dt > 1.0f) {
+                error = "--dt expects seconds between 0 and 1, found '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            uint32_t seed = 0;
+            if (!ParseNumber(v, seed)) {
+                error = "--seed expects a whole number, found '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--script") {
+            if (!value(o.script)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshot)) return std::nullopt;
+        } else {
+            error = "unknown argument '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+int RunApp(const AppOptions& options) {
+    RegisterScenes();
+
+    ScriptParse script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::cerr << "cannot read the script " << options.script << "\n";
+            return 2;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        script = ParseScript(text.str());
+        if (!script.error.empty()) {
+            std::cerr << script.error << "\n";
+            return 2;
+        }
+    }
+    std::string scene = options.scene.empty() ? FirstScene() : options.scene;
+    if (!engine::SceneRegistry::Has(scene)) {
+        std::cerr << "there is no scene named '" << scene << "'\n";
+        return 2;
+    }
+
+    engine::RuntimeOptions ro;
+    ro.dataFolder = options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
+    ro.seed = options.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
+    engine::Runtime rt(ro);
+
+    if (!options.headless) std::cerr << "The window front end is not in this build yet: running headless.\n";
+    if (!options.screenshot.empty()) std::cerr << "Screenshots need the window front end; none is written.\n";
+
+    const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
+    HeadlessHost host(rt);
+    rt.LoadSceneNow(scene);
+
+    int status = 0;
+    if (!options.script.empty()) {
+        ScriptDriver driver(rt, host, std::cout);
+        driver.SetFrameTime(dt);
+        if (!driver.Run(script.commands)) {
+            std::cerr << driver.failure() << "\n";
+            status = 1;
+        }
+        if (options.frames > 0) for (int i = 0; i < options.frames && host.RunFrame(dt); ++i) {}
+    } else {
+        // Without a window there is nothing to wait for: a short run shows the loop works.
+        int frames = options.frames >= 0 ? options.frames : 300;
+        for (int i = 0; i < frames && host.RunFrame(dt); ++i) {}
+        std::cout << "Ran " << rt.time().frameCount << " frames of scene '" << rt.activeSceneName() << "' ("
+                  << rt.time().time << " s of game time)\n";
+    }
+    // An orderly exit saves the store, as the phone does when the app closes; a failed script
+    // is still an orderly exit.
+    rt.Shutdown();
+    return status;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The program's command line and its main loop.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct AppOptions {
+    bool headless = false;
+    std::string scene;       // empty: the hub, or the Sandbox while there is no hub
+    int frames = -1;         // -1: until quit (headless without a script: a short demo run)
+    float dt = 0.0f;         // 0: real frame times (fixed 1/60 s when headless)
+    std::string dataDir;     // empty: the user's data folder
+    std::optional<uint32_t> seed;
+    std::string script;
+    std::string screenshot;
+    bool help = false;
+};
+
+// Parses the command line; on a bad argument returns nothing and fills error.
+std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
+std::string Usage();
+
+// Runs the app; the process exit status: 0 fine, 1 a script expectation failed, 2 bad input.
+int RunApp(const AppOptions& options);
+
+}  // namespace app

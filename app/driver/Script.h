@@ -1,0 +1,29 @@
+#pragma once
+// The automation script: one command a line, '#' starts a comment. Scripts drive the app as a
+// player would (keys, touches, tilt, presses, gaze) and check what the player would see.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace app {
+
+struct ScriptCommand {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;  // split at blanks; "double quotes" keep blanks, \n and \" work inside
+    std::string rest;               // the text after the verb's fixed arguments (expect-text, expect-log)
+};
+
+struct ScriptParse {
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "line N: ..." for the first bad line; empty when all is well
+};
+
+// Checks every line before anything runs, so a typo at the end does not waste a long run.
+ScriptParse ParseScript(std::string_view text);
+
+// Turns \n, \t, \" and \\ into the characters they stand for.
+std::string Unescape(std::string_view text);
+
+}  // namespace app

@@ -1,0 +1,248 @@
+#pragma once
+// One run of the app: the objects of every scene, the frame loop and the services the behaviours
+// use (time, input, screen, application, log, random, clock, preferences, scenes).
+//
+// One frame, in order:
+//   1. input is sampled;
+//   2. physics steps of 0.02 s as scaled time allows (catch-up capped): physics-step hooks, then
+//      the world step with its trigger and contact hooks;
+//   3. frame hooks;
+//   4. timed calls that are due, then sequences that are due;
+//   5. late-frame hooks;
+//   6. end of frame: removals, scene replacement, drawing.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/runtime/HookList.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/scene/Scenes.h"
+#include "engine/time/Sequence.h"
+#include "engine/time/Time.h"
+
+namespace engine {
+
+// Fills a freshly created object: components, children, fields.
+using Template = std::function<void(GameObject&)>;
+
+struct RuntimeOptions {
+    std::filesystem::path dataFolder = "data";
+    bool memoryPreferences = false;  // tests: nothing touches the disk
+    uint32_t seed = 1;
+    bool echoLog = true;
+};
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this run, for code that has no object at hand.
+    static Runtime& Current();
+    static bool HasCurrent();
+
+    // --- Services -------------------------------------------------------------------------
+    Log& log() { return log_; }
+    const Time& time() const { return time_; }
+    Time& mutableTime() { return time_; }
+    void SetTimeScale(float scale) { time_.timeScale = scale; }
+    Input& input() { return input_; }
+    Screen& screen() { return screen_; }
+    Application& application() { return application_; }
+    Random& random() { return random_; }
+    Clock& clock() { return clock_; }
+    DateTime Now() const { return clock_.Now(time_.realTime); }
+    Preferences& prefs() { return *prefs_; }
+
+    // --- Objects --------------------------------------------------------------------------
+    // An empty object in the scene being built (or the active scene), under parent if given.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    // Builds an object from a template at a place; its hooks run once the template has finished.
+    GameObject& Create(const Template& t, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    // Takes the object and its children away at the end of the frame, or after `delay` seconds.
+    void Remove(GameObject& object, float delay = 0.0f);
+    bool Exists(uint64_t id) const { return objects_.count(id) != 0; }
+    // Moves a root object to the scene that is never replaced.
+    void KeepAcrossScenes(GameObject& object);
+    // "Canvas/HomePage/Play2" from a root of the active scene, then of the kept objects.
+    GameObject* Find(std::string_view path) const;
+    std::vector<GameObject*> Roots() const;  // active scene, then kept objects
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Hooks run once at the end of the batch, so builders can wire fields before anything wakes.
+    class Batch {
+    public:
+        explicit Batch(Runtime& r) : r_(r) { ++r_.batchDepth_; }
+        ~Batch() { r_.EndBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        Runtime& r_;
+    };
+
+    // --- Scenes ---------------------------------------------------------------------------
+    // Replaces the active scene at the end of this frame. An unknown name logs and changes nothing.
+    bool LoadScene(std::string_view name);
+    // Builds the scene over the next frames; nullptr (and a log line) for an unknown name.
+    std::shared_ptr<SceneLoad> LoadSceneInBackground(std::string_view name, bool allowActivation = true);
+    // Loads at once, outside the frame: the app's first scene, tests.
+    bool LoadSceneNow(std::string_view name);
+    const std::string& activeSceneName() const { return activeSceneName_; }
+    int activeSceneId() const { return activeScene_; }
+    int sceneLoadCount() const { return sceneLoadCount_; }
+
+    // --- Time -----------------------------------------------------------------------------
+    // Runs one frame that lasted `realSeconds`.
+    void Frame(float realSeconds);
+    // A task belongs to the runtime, not to an object: it survives scene changes.
+    void StartTask(Task task);
+    std::size_t pendingTimedCalls() const { return timers_.size(); }
+    std::size_t runningSequences() const { return sequences_.size(); }
+
+    // --- Parts of the engine that join the frame --------------------------------------------
+    void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    void RemoveSubsystem(Subsystem* s);
+    template <class T>
+    T* FindSubsystem() const {
+        for (Subsystem* s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // Hook counts, for benchmarks and tests.
+    std::size_t frameHookCount() const { return frameHooks_.size(); }
+
+    // Physics calls these to deliver what its world reported.
+    void DeliverTriggerEntered(GameObject& to, Collider& other);
+    void DeliverTriggerLeft(GameObject& to, Collider& other);
+    void DeliverContact(GameObject& to, const Contact& contact);
+
+    // An orderly exit: the preference store is saved, as the phone does when an app closes.
+    void Shutdown();
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+    friend class Transform;
+
+    struct SceneRecord {
+        int id = 0;
+        std::string name;
+        std::vector<GameObject*> roots;
+    };
+    struct TimedCall {
+        double due;
+        uint64_t order;
+        Behaviour* target;
+        void (Behaviour::*op)();
+        bool operator>(const TimedCall& o) const { return due != o.due ? due > o.due : order > o.order; }
+    };
+    struct RunningSequence {
+        Sequence::Handle handle;
+        Behaviour* owner;  // null for tasks
+        GameObject* object;
+    };
+    struct DelayedRemoval {
+        double due;
+        uint64_t id;
+    };
+
+    SceneRecord* SceneById(int id);
+    const SceneRecord* SceneById(int id) const;
+    void AddRoot(GameObject& o);
+    void DropRoot(GameObject& o);
+    void Reparented(GameObject& o, Transform* oldParent, bool wasActive);
+
+    // Activation.
+    void ActivationChanged(GameObject& o, bool nowActive);
+    void ComponentAttached(GameObject& o, Behaviour& b);
+    void EnabledChanged(Behaviour& b);
+    void WakeAndEnable(GameObject& o);
+    void GoLive(Behaviour& b);
+    void GoDormant(Behaviour& b, bool objectDeactivated);
+    void ListHooks(Behaviour& b);
+    void UnlistHooks(Behaviour& b);
+    void RunPendingStarts();
+    void EndBatch();
+
+    // Time.
+    void ScheduleCall(Behaviour& b, void (Behaviour::*op)(), float seconds);
+    void RunTimedCalls();
+    void RunSequences();
+    void StartSequence(Behaviour* owner, Sequence s);
+    bool Resume(RunningSequence& s);  // false when finished
+    void StampWait(Sequence::promise_type& p);
+    void StopSequencesOf(Behaviour& b);
+    void SweepSequences();
+    void DropCallsOf(Behaviour& b);
+
+    // End of frame.
+    void ProcessRemovals();
+    void Destroy(GameObject& root);
+    void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
+    void AdvanceLoads();
+    void AbandonLoads();
+    void UnloadActiveScene();
+    void ActivateScene(int sceneId, const std::string& name, std::vector<GameObject*>& built);
+    void BuildInto(int sceneId, const SceneBuilder& builder, std::vector<GameObject*>& built);
+
+    RuntimeOptions options_;
+    Log log_;
+    Time time_;
+    Input input_;
+    Screen screen_;
+    Application application_;
+    Random random_;
+    Clock clock_;
+    std::unique_ptr<Preferences> prefs_;
+
+    uint64_t nextObjectId_ = 1;
+    uint64_t nextSerial_ = 1;
+    std::unordered_map<uint64_t, std::unique_ptr<GameObject>> objects_;
+    std::vector<SceneRecord> scenes_;  // [0] is the kept scene
+    int activeScene_ = 0;
+    int nextSceneId_ = 1;
+    std::string activeSceneName_;
+    int sceneLoadCount_ = 0;
+
+    int batchDepth_ = 0;
+    int buildTarget_ = -1;  // scene receiving new objects while a builder runs
+    std::vector<GameObject*> batchObjects_;
+    std::vector<GameObject*>* buildCollector_ = nullptr;
+
+    HookList physicsHooks_, frameHooks_, lateHooks_;
+    std::vector<Behaviour*> pendingStarts_;
+    std::vector<Behaviour*> startScratch_;
+
+    std::vector<TimedCall> timers_;  // a heap, earliest first
+    uint64_t nextTimerOrder_ = 0;
+    std::vector<RunningSequence> sequences_;
+    std::vector<Sequence::Handle> stoppedHandles_;
+    std::vector<DelayedRemoval> delayedRemovals_;
+    std::vector<uint64_t> removals_;
+    std::vector<GameObject*> subtreeScratch_;
+
+    std::string pendingLoad_;
+    std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
+    std::vector<Subsystem*> subsystems_;
+    double physicsAccumulator_ = 0.0;
+    bool shutDown_ = false;
+};
+
+}  // namespace engine
