@@ -59,6 +59,10 @@ Runtime::~Runtime() {
     for (auto& s : sequences_)
         if (s.handle) s.handle.destroy();
     sequences_.clear();
+    SweepSequences();
+    objects_.clear();  // before the subsystems their components talk to
+    subsystems_.clear();
+    ownedSubsystems_.clear();
     if (g_current == this) g_current = nullptr;
 }
 

@@ -117,6 +117,16 @@ public:
 
     // --- Parts of the engine that join the frame --------------------------------------------
     void AddSubsystem(Subsystem* s) { subsystems_.push_back(s); }
+    // The runtime's own instance of T, made on first use and kept for the whole run.
+    template <class T, class... Args>
+    T& EnsureSubsystem(Args&&... args) {
+        if (T* found = FindSubsystem<T>()) return *found;
+        auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *owned;
+        ownedSubsystems_.push_back(std::move(owned));
+        subsystems_.push_back(&ref);
+        return ref;
+    }
     void RemoveSubsystem(Subsystem* s);
     template <class T>
     T* FindSubsystem() const {
@@ -241,6 +251,7 @@ private:
     std::string pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
     std::vector<Subsystem*> subsystems_;
+    std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
     double physicsAccumulator_ = 0.0;
     bool shutDown_ = false;
 };
