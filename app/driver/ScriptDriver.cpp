@@ -87,8 +87,9 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
 
     if (v == "scene") {
         if (!engine::SceneRegistry::Has(a[0])) return "expected a scene named '" + a[0] + "', found none";
+        // The load lands at the end of one frame; the next frame is the scene's first.
         runtime_.LoadScene(a[0]);
-        return Frames(1, frameTime_);
+        return Frames(2, frameTime_);
     }
     if (v == "frames") {
         int n = 0;
