@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <cctype>
 #include <string>
 
 namespace engine {
