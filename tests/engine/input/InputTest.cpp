@@ -55,3 +55,17 @@ TEST(Touches, BeganOnceThenMovedOrStationaryThenEndedThenGone) {
 }
 
 }  // namespace
+
+#include "engine/input/DeviceMotion.h"
+
+namespace {
+
+TEST(DeviceMotion, UprightPhoneAtHeadingZeroIsTheSensorBaseAndViewsRoundTrip) {
+    EXPECT_EQ(engine::DeviceAttitudeForView(engine::Quat::Identity()), (engine::Quat{0.7071068f, 0, 0, 0.7071068f}));
+    for (engine::Vec3 e : {engine::Vec3{0, 90, 0}, engine::Vec3{-30, 200, 0}, engine::Vec3{10, 45, 5}}) {
+        engine::Quat view = engine::Quat::Euler(e);
+        EXPECT_EQ(engine::ViewForDeviceAttitude(engine::DeviceAttitudeForView(view)), view) << engine::ToString(e);
+    }
+}
+
+}  // namespace
