@@ -27,6 +27,9 @@ struct UiQuad {
     Color color = Color::White();
     const UiTexture* texture = nullptr;  // null: a solid colour
 };
+// uv convention (screen and world quads): the rect's bottom-left corner samples (uv.x, uv.y) and
+// its top-right corner (uv.xMax(), uv.yMax()); v = 0 is pixel row 0, so a texture uploaded
+// row 0 first needs no flip. Glyph atlases store each glyph bottom row first to match.
 
 // Screen-space quads for one canvas, in drawing order (first is at the back).
 struct UiDrawList {

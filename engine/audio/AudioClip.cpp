@@ -1,0 +1,171 @@
+#include "engine/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+namespace engine::clips {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+constexpr float kRate = static_cast<float>(AudioClip::kSampleRate);
+
+// Same noise every run, so a sound is the same sound each time.
+struct Noise {
+    uint32_t state = 0x12345678u;
+    float Next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / static_cast<float>(1u << 23) - 1.0f;
+    }
+};
+
+std::vector<float> Buffer(float seconds) { return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f); }
+
+// A short fade at both ends keeps clips from popping.
+void Soften(std::vector<float>& s, float fadeSeconds = 0.003f) {
+    const std::size_t n = std::min(s.size() / 2, static_cast<std::size_t>(fadeSeconds * kRate));
+    for (std::size_t i = 0; i < n; ++i) {
+        const float g = static_cast<float>(i) / static_cast<float>(n);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+void Normalize(std::vector<float>& s, float peak) {
+    float m = 0;
+    for (float v : s) m = std::max(m, std::fabs(v));
+    if (m > 0)
+        for (float& v : s) v *= peak / m;
+}
+
+std::vector<float> Click() {
+    auto s = Buffer(0.03f);
+    Noise n;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        s[i] = (std::sin(kTwoPi * 1800.0f * t) * 0.7f + n.Next() * 0.3f) * std::exp(-t * 180.0f);
+    }
+    return s;
+}
+
+std::vector<float> Coin() {
+    auto s = Buffer(0.35f);
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const bool second = t > 0.08f;
+        const float f = second ? 1318.5f : 987.8f;  // a rising fourth
+        const float local = second ? t - 0.08f : t;
+        phase += kTwoPi * f / kRate;
+        const float tone = std::sin(phase) + 0.3f * std::sin(2.0f * phase);
+        s[i] = tone * std::exp(-local * (second ? 9.0f : 4.0f));
+    }
+    return s;
+}
+
+std::vector<float> Shot() {
+    auto s = Buffer(0.28f);
+    Noise n;
+    float low = 0, phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        low += (n.Next() - low) * 0.35f;  // darker noise
+        phase += kTwoPi * (160.0f - 100.0f * std::min(t / 0.1f, 1.0f)) / kRate;
+        s[i] = (low * 0.8f + std::sin(phase) * 0.6f) * std::exp(-t * 18.0f);
+    }
+    return s;
+}
+
+std::vector<float> Hit() {
+    auto s = Buffer(0.16f);
+    Noise n;
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * (120.0f - 60.0f * t / 0.16f) / kRate;
+        s[i] = (std::sin(phase) + n.Next() * 0.25f * std::exp(-t * 60.0f)) * std::exp(-t * 22.0f);
+    }
+    return s;
+}
+
+std::vector<float> Whoosh() {
+    auto s = Buffer(0.45f);
+    Noise n;
+    float lp = 0, lp2 = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / 0.45f / kRate;  // 0..1
+        const float cut = 0.02f + 0.25f * std::sin(3.14159265f * t);  // the band sweeps up and back
+        lp += (n.Next() - lp) * cut;
+        lp2 += (lp - lp2) * cut;
+        s[i] = (lp - lp2) * std::sin(3.14159265f * t);
+    }
+    return s;
+}
+
+std::vector<float> Jump() {
+    auto s = Buffer(0.25f);
+    float phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        phase += kTwoPi * (300.0f + 1600.0f * t) / kRate;
+        const float square = std::sin(phase) > 0 ? 1.0f : -1.0f;
+        s[i] = (0.6f * square + 0.4f * std::sin(phase)) * std::exp(-t * 8.0f);
+    }
+    return s;
+}
+
+// Four bars at 120 beats a minute: C, A minor, F, G, arpeggiated over a bass note. Loops cleanly.
+std::vector<float> Music() {
+    constexpr float kBeat = 0.5f;
+    auto s = Buffer(16 * kBeat);
+    const float chords[4][3] = {{261.6f, 329.6f, 392.0f}, {220.0f, 261.6f, 329.6f},
+                                {174.6f, 220.0f, 261.6f}, {196.0f, 246.9f, 293.7f}};
+    const float eighth = kBeat / 2;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const int bar = std::min(3, static_cast<int>(t / (4 * kBeat)));
+        const int step = static_cast<int>(t / eighth);
+        const float inNote = t - static_cast<float>(step) * eighth;
+        const float f = chords[bar][step % 3] * ((step % 8) >= 6 ? 2.0f : 1.0f);
+        const float tri = 2.0f / 3.14159265f * std::asin(std::sin(kTwoPi * f * t));
+        const float lead = tri * std::exp(-inNote * 6.0f) * std::min(1.0f, inNote * 400.0f);
+        const float inBar = std::fmod(t, 4 * kBeat);
+        const float bass = std::sin(kTwoPi * chords[bar][0] * 0.5f * t) * (0.6f + 0.4f * std::exp(-inBar * 2.0f));
+        s[i] = 0.55f * lead + 0.35f * bass;
+    }
+    return s;
+}
+
+const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& Makers() {
+    static const std::map<std::string, std::function<std::vector<float>()>, std::less<>> m = {
+        {"click", Click}, {"coin", Coin}, {"shot", Shot},  {"hit", Hit},
+        {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music},
+    };
+    return m;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> Get(std::string_view name) {
+    static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
+    if (auto it = made.find(name); it != made.end()) return it->second;
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) return nullptr;
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = std::string(name);
+    clip->samples = maker->second();
+    Normalize(clip->samples, name == "music" ? 0.5f : 0.8f);
+    Soften(clip->samples, name == "music" ? 0.006f : 0.003f);
+    made.emplace(clip->name, clip);
+    return clip;
+}
+
+const std::vector<std::string>& Names() {
+    static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music"};
+    return names;
+}
+
+}  // namespace engine::clips

@@ -1,0 +1,273 @@
+#include "engine/text/FontLibrary.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+namespace {
+
+FT_Face AsFace(void* p) { return static_cast<FT_Face>(p); }
+
+int NextTextureId() {
+    static int next = 1000;  // clear of ids the renderer might give its own textures
+    return ++next;
+}
+
+// Used when assets/fonts.json cannot be read: the fonts scripts/setup installs.
+constexpr const char* kFallbackJson = R"({
+  "fonts": {
+    "latin": {"file": "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"},
+    "cjk": {"file": "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "face": 0}
+  },
+  "languages": [
+    {"id": 0, "name": "English", "fonts": ["latin", "cjk"]},
+    {"id": 1, "name": "Spanish", "fonts": ["latin", "cjk"]},
+    {"id": 2, "name": "Chinese", "fonts": ["cjk", "latin"]},
+    {"id": 3, "name": "Japanese", "fonts": ["cjk", "latin"]},
+    {"id": 4, "name": "German", "fonts": ["latin", "cjk"]},
+    {"id": 5, "name": "French", "fonts": ["latin", "cjk"]},
+    {"id": 6, "name": "Russian", "fonts": ["latin", "cjk"]}
+  ]
+})";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// FontFace
+
+FontFace::~FontFace() {
+    if (face_) FT_Done_Face(AsFace(face_));
+}
+
+bool FontFace::HasGlyph(char32_t cp) const {
+    return face_ && FT_Get_Char_Index(AsFace(face_), static_cast<FT_ULong>(cp)) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// GlyphAtlas
+
+GlyphAtlas::GlyphAtlas(FontFace& face, int pixelSize, bool distanceField)
+    : face_(face), pixelSize_(pixelSize), distanceField_(distanceField) {
+    FT_Face f = AsFace(face.ftFace());
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
+    ascender_ = static_cast<float>(f->size->metrics.ascender) / 64.0f;
+    descender_ = static_cast<float>(f->size->metrics.descender) / 64.0f;
+    lineHeight_ = static_cast<float>(f->size->metrics.height) / 64.0f;
+}
+
+GlyphAtlas::~GlyphAtlas() = default;
+
+void GlyphAtlas::NewPage() {
+    auto page = std::make_unique<UiTexture>();
+    page->id = NextTextureId();
+    page->width = kPageSize;
+    page->height = kPageSize;
+    page->pixels.assign(static_cast<std::size_t>(kPageSize) * kPageSize, 0);
+    page->distanceField = distanceField_;
+    page->version = 1;
+    pages_.push_back(std::move(page));
+    shelfX_ = shelfY_ = shelfHeight_ = 0;
+}
+
+// Shelf packing: glyphs of one size class are close in height, so rows waste little.
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (w > kPageSize || h > kPageSize) return false;
+    if (pages_.empty()) NewPage();
+    if (shelfX_ + w > kPageSize) {
+        shelfY_ += shelfHeight_;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > kPageSize) NewPage();
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
+}
+
+const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
+    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    if (absent_.count(cp)) return nullptr;
+    FT_Face f = AsFace(face_.ftFace());
+    const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(cp));
+    if (index == 0) {
+        absent_[cp] = true;
+        return nullptr;
+    }
+    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
+    AtlasGlyph g;
+    if (FT_Load_Glyph(f, index, distanceField_ ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT) != 0) {
+        absent_[cp] = true;
+        return nullptr;
+    }
+    FT_GlyphSlot slot = f->glyph;
+    g.advance = static_cast<float>(slot->advance.x) / 64.0f;
+    // Spaces have no outline; the distance-field renderer refuses those.
+    const bool hasInk = slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points > 0;
+    if (hasInk &&
+        FT_Render_Glyph(slot, distanceField_ ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL) == 0 &&
+        slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+        const FT_Bitmap& b = slot->bitmap;
+        const int w = static_cast<int>(b.width), h = static_cast<int>(b.rows);
+        constexpr int kGap = 1;  // keeps neighbours out of each other's filtering
+        int x = 0, y = 0;
+        if (Place(w + kGap, h + kGap, x, y)) {
+            UiTexture& page = *pages_.back();
+            // Stored bottom row first, so v grows upwards with the quad (see UiDraw.h).
+            for (int r = 0; r < h; ++r) {
+                const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
+                uint8_t* dst = page.pixels.data() + static_cast<std::size_t>(y + (h - 1 - r)) * kPageSize + x;
+                std::memcpy(dst, src, static_cast<std::size_t>(w));
+            }
+            ++page.version;
+            g.page = &page;
+            g.uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
+                        static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize);
+            g.left = static_cast<float>(slot->bitmap_left);
+            g.top = static_cast<float>(slot->bitmap_top);
+            g.width = static_cast<float>(w);
+            g.height = static_cast<float>(h);
+        }
+    }
+    return &glyphs_.emplace(cp, g).first->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// FontLibrary
+
+struct FontLibrary::Impl {
+    FT_Library ft = nullptr;
+    std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces;
+    ~Impl() {
+        faces.clear();
+        if (ft) FT_Done_FreeType(ft);
+    }
+};
+
+std::filesystem::path FontLibrary::DefaultFontsFile() {
+    namespace fs = std::filesystem;
+    if (const char* dir = std::getenv("VR_ASSETS_DIR"); dir && *dir) {
+        fs::path p = fs::path(dir) / "fonts.json";
+        if (fs::exists(p)) return p;
+    }
+    if (fs::exists("assets/fonts.json")) return "assets/fonts.json";
+    return fs::path(VR_SOURCE_ASSETS) / "fonts.json";
+}
+
+FontLibrary& FontLibrary::Shared() {
+    static FontLibrary library(DefaultFontsFile());
+    return library;
+}
+
+FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::make_unique<Impl>()) {
+    if (FT_Init_FreeType(&impl_->ft) != 0) {
+        std::cerr << "fonts: FreeType did not start; text will not draw\n";
+        impl_->ft = nullptr;
+    }
+    nlohmann::ordered_json doc;
+    std::filesystem::path base = fontsJson.parent_path();
+    try {
+        std::ifstream in(fontsJson);
+        if (!in) throw std::runtime_error("cannot open " + fontsJson.string());
+        doc = nlohmann::ordered_json::parse(in);
+        if (!doc.contains("fonts") || !doc.contains("languages")) throw std::runtime_error("no fonts or languages");
+    } catch (const std::exception& e) {
+        std::cerr << "fonts: " << e.what() << "; using the system fonts\n";
+        doc = nlohmann::ordered_json::parse(kFallbackJson);
+        base.clear();
+    }
+
+    for (const auto& [key, entry] : doc["fonts"].items()) {
+        fontOrder_.push_back(key);
+        if (!impl_->ft) continue;
+        std::filesystem::path file = entry.value("file", std::string{});
+        if (file.is_relative() && !base.empty()) file = base / file;
+        const long faceIndex = entry.value("face", 0L);
+        FT_Face face = nullptr;
+        if (FT_New_Face(impl_->ft, file.string().c_str(), faceIndex, &face) != 0) {
+            std::cerr << "fonts: cannot open " << file << " for '" << key << "'\n";
+            continue;
+        }
+        FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+        impl_->faces.emplace(key, std::make_unique<FontFace>(key, face));
+    }
+    languages_.resize(kLanguageCount);
+    for (const auto& l : doc["languages"]) {
+        const int id = l.value("id", -1);
+        if (id < 0 || id >= 64) continue;
+        if (id >= static_cast<int>(languages_.size())) languages_.resize(static_cast<std::size_t>(id) + 1);
+        LanguageFonts& lf = languages_[static_cast<std::size_t>(id)];
+        lf.name = l.value("name", std::string{});
+        lf.fonts = l.value("fonts", std::vector<std::string>{});
+        lf.sample = l.value("sample", std::string{});
+    }
+}
+
+FontLibrary::~FontLibrary() {
+    atlases_.clear();
+    impl_.reset();
+}
+
+const LanguageFonts& FontLibrary::language(int language) const {
+    if (language < 0 || language >= static_cast<int>(languages_.size())) language = kEnglish;
+    return languages_[static_cast<std::size_t>(language)];
+}
+
+FontFace* FontLibrary::Face(std::string_view key) {
+    auto it = impl_->faces.find(key);
+    return it == impl_->faces.end() ? nullptr : it->second.get();
+}
+
+FontFace* FontLibrary::PrimaryFace(int lang, std::string_view preferred) {
+    if (!preferred.empty())
+        if (FontFace* f = Face(preferred)) return f;
+    for (const std::string& key : language(Resolve(lang)).fonts)
+        if (FontFace* f = Face(key)) return f;
+    for (const std::string& key : fontOrder_)
+        if (FontFace* f = Face(key)) return f;
+    return nullptr;
+}
+
+FontFace* FontLibrary::FaceFor(char32_t cp, int lang, std::string_view preferred) {
+    if (!preferred.empty())
+        if (FontFace* f = Face(preferred); f && f->HasGlyph(cp)) return f;
+    for (const std::string& key : language(Resolve(lang)).fonts)
+        if (FontFace* f = Face(key); f && f->HasGlyph(cp)) return f;
+    for (const std::string& key : fontOrder_)
+        if (FontFace* f = Face(key); f && f->HasGlyph(cp)) return f;
+    return nullptr;
+}
+
+GlyphAtlas& FontLibrary::Atlas(FontFace& face, int pixelSize, bool distanceField) {
+    auto key = std::make_tuple(static_cast<const FontFace*>(&face), pixelSize, distanceField);
+    auto it = atlases_.find(key);
+    if (it == atlases_.end())
+        it = atlases_.emplace(key, std::make_unique<GlyphAtlas>(face, pixelSize, distanceField)).first;
+    return *it->second;
+}
+
+int FontLibrary::SizeClass(float pixels, bool distanceField) {
+    if (distanceField) return kDistanceFieldSize;
+    static constexpr int kSteps[] = {12, 16, 20, 24, 32, 40, 48, 64, 80, 96, 128};
+    for (int s : kSteps)
+        if (pixels <= static_cast<float>(s) + 0.01f) return s;
+    return kSteps[std::size(kSteps) - 1];
+}
+
+std::vector<const UiTexture*> FontLibrary::Pages() const {
+    std::vector<const UiTexture*> out;
+    for (const auto& [key, atlas] : atlases_)
+        for (int i = 0; i < atlas->pageCount(); ++i) out.push_back(&atlas->page(i));
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Text components. Label draws plain glyphs sharp at its size; DistanceFieldLabel draws from a
+// distance-field atlas (one atlas for every size, crisp when scaled); WorldTextLabel places
+// distance-field text in the 3D scene (scores over targets, signs). All can be read by scripts.
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/math/Vec.h"
+#include "engine/object/Behaviour.h"
+#include "engine/object/Interact.h"
+#include "engine/text/TextLayout.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+class FontLibrary;
+
+// What the text components share: the text, its look and a layout redone only on change.
+struct TextSettings {
+    std::string text;
+    float size = 24.0f;  // reference pixels for UI labels, local units for world text
+    TextAlignH alignH = TextAlignH::Left;
+    TextAlignV alignV = TextAlignV::Top;
+    bool autoShrink = false;
+    float minSize = 8.0f;
+    bool wrap = false;
+    float lineSpacing = 1.0f;
+    int language = -1;  // -1: the library's current language
+    std::string font;   // a key of fonts.json; empty: the language's fonts
+};
+
+class CachedTextLayout {
+public:
+    const TextLayout& Get(FontLibrary& fonts, const TextSettings& s, float size, Vec2 box, bool distanceField);
+    const TextLayout& last() const { return layout_; }
+
+private:
+    TextSettings key_;
+    float sizeKey_ = -1.0f;
+    Vec2 boxKey_;
+    int languageKey_ = -2;
+    bool valid_ = false;
+    TextLayout layout_;
+};
+
+class TextLabelBase : public UiGraphic, public ShowsText, public TextSettings {
+public:
+    std::string shownText() const override { return text; }
+    void Emit(const Rect& rect, Vec2 scale, UiEmit& out) override;
+    // The layout of the last frame drawn (screen pixels, from the label's bottom left).
+    const TextLayout& layout() const { return cache_.last(); }
+
+protected:
+    explicit TextLabelBase(bool distanceField) : distanceField_(distanceField) { raycastTarget = false; }
+
+private:
+    bool distanceField_;
+    CachedTextLayout cache_;
+};
+
+class Label : public TextLabelBase {
+public:
+    Label() : TextLabelBase(false) {}
+};
+
+class DistanceFieldLabel : public TextLabelBase {
+public:
+    DistanceFieldLabel() : TextLabelBase(true) {}
+};
+
+// Text in the scene, centred on its object in the object's xy plane, read from -z.
+class WorldTextLabel : public Behaviour, public ShowsText, public TextSettings {
+public:
+    Color color = Color::White();
+    Vec2 box;  // local units; 0: as large as the text
+
+    WorldTextLabel() { size = 0.25f; alignH = TextAlignH::Center; alignV = TextAlignV::Middle; }
+    std::string shownText() const override { return text; }
+    const TextLayout& layout() const { return cache_.last(); }
+
+    void EmitWorld(std::vector<WorldQuad>& out);
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    CachedTextLayout cache_;
+};
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// A canvas: the root of a tree of UI elements drawn over the 3D views (or, for in-view menus,
+// placed in the scene). Elements are sized in reference pixels and the canvas scales them to
+// the screen, so the hub looks the same on every phone.
+#include "engine/math/Rect.h"
+#include "engine/math/Vec.h"
+#include "engine/object/Behaviour.h"
+
+namespace engine {
+
+enum class CanvasSpace {
+    Screen,  // over the window; screen pixels, origin bottom left
+    World,   // a panel in the scene: referenceSize local units centred on the object
+};
+
+class Canvas : public Behaviour {
+public:
+    int sortOrder = 0;                 // higher canvases draw over lower ones and take touches first
+    Vec2 referenceSize{540.0f, 960.0f};  // portrait hub; landscape games use 960 x 540
+    float matchWidthOrHeight = 0.0f;   // 0: scale with the width, 1: with the height, between: blend
+    bool scaleWithScreen = true;       // false: one reference pixel is one screen pixel
+    CanvasSpace space = CanvasSpace::Screen;
+
+    // Screen pixels per reference pixel for a screen of this size.
+    float ScaleFor(float screenWidth, float screenHeight) const;
+    // From the last layout.
+    float scale() const { return scale_; }
+    Rect rect() const { return rect_; }
+
+    void OnEnabled() override;
+    void OnDisabled() override;
+
+private:
+    friend class UiSystem;
+    float scale_ = 1.0f;
+    Rect rect_;
+};
+
+// Where an element sits in its parent. Anchors are fractions of the parent's rectangle; the
+// element's pivot sits `offset` reference pixels from the anchor point, and `size` is added
+// to the span between the anchors (so with equal anchors it is simply the size).
+class UiRect : public Behaviour {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 offset;
+    Vec2 size{100.0f, 100.0f};
+
+    // Fills the parent, less an inset in reference pixels on every side.
+    void Stretch(float inset = 0.0f);
+    // One anchor point (e.g. {0.5, 1} for top centre), pivot there too.
+    void Anchor(Vec2 anchor, Vec2 offsetFromAnchor, Vec2 sizeInReference);
+
+    // Results of the last layout: the rectangle in canvas units (screen pixels for screen
+    // canvases, the object's local scale included) and canvas units per reference pixel here.
+    Rect rect() const { return rect_; }
+    Vec2 scale() const { return scale_; }
+
+private:
+    friend class UiSystem;
+    Rect rect_;
+    Vec2 scale_{1.0f, 1.0f};
+};
+
+}  // namespace engine

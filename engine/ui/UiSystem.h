@@ -1,0 +1,57 @@
+#pragma once
+// The UI's part of the frame. After the late hooks it lays out every active canvas and fills
+// the UiFrame the renderer draws; on the frame a touch (or a left click) begins it presses the
+// control under it.
+#include <vector>
+
+#include "engine/math/Rect.h"
+#include "engine/math/Vec.h"
+#include "engine/runtime/Subsystem.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiGraphic.h"
+
+namespace engine {
+
+class Canvas;
+class GameObject;
+class Runtime;
+class WorldTextLabel;
+
+class UiSystem : public Subsystem, public UiFrameSource {
+public:
+    // The runtime's UI subsystem, made on first use.
+    static UiSystem& Of(Runtime& runtime);
+
+    const UiFrame& uiFrame() const override { return frame_; }
+
+    void BeginFrame(Runtime& runtime) override;
+    void LateFrame(Runtime& runtime) override;
+
+    // Lays out every canvas and refills the frame now (the frame does this after the late hooks).
+    void Layout(Runtime& runtime);
+    // The topmost element under a screen point that takes touches, as of the last layout.
+    GameObject* HitTest(Vec2 screenPoint) const;
+    // What a touch beginning at the point does: the nearest control at or above the element hit
+    // is pressed. False when nothing took the press.
+    bool Click(Runtime& runtime, Vec2 screenPoint);
+
+    void Register(Canvas& c);
+    void Unregister(Canvas& c);
+    void Register(WorldTextLabel& t);
+    void Unregister(WorldTextLabel& t);
+
+private:
+    struct Hit {
+        GameObject* object;
+        Rect rect;
+    };
+    void LayoutCanvas(Runtime& runtime, Canvas& canvas, UiEmit& out);
+    void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches);
+
+    std::vector<Canvas*> canvases_;
+    std::vector<WorldTextLabel*> worldTexts_;
+    std::vector<Hit> hits_;  // in drawing order: the last match is on top
+    UiFrame frame_;
+};
+
+}  // namespace engine

@@ -1,0 +1,322 @@
+#include <gtest/gtest.h>
+
+#include "engine/object/Interact.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Controls.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/UiEvents.h"
+#include "engine/ui/UiSystem.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+
+namespace {
+
+// A portrait canvas on a 540 x 960 screen: one reference pixel is one screen pixel.
+struct UiScene {
+    testing_support::Harness h;
+    GameObject* root = nullptr;
+
+    explicit UiScene(const std::function<void(Runtime&, GameObject&)>& build) {
+        h.LoadFixture([&](Runtime& rt) {
+            GameObject& c = rt.CreateObject("Canvas");
+            c.Add<Canvas>();
+            root = &c;
+            build(rt, c);
+        });
+        h.Step();  // the first layout
+    }
+    GameObject* Find(const char* path) { return h.rt().Find(path); }
+    Rect RectOf(const char* path) { return Find(path)->Get<UiRect>()->rect(); }
+    void Tap(Vec2 p) {
+        h.input().SetFingerDown(p);
+        h.Step();
+        h.input().SetFingerUp();
+        h.Step();
+    }
+};
+
+GameObject& Element(Runtime& rt, const char* name, GameObject& parent, Vec2 centre, Vec2 size) {
+    GameObject& o = rt.CreateObject(name, &parent.transform());
+    UiRect& r = o.Add<UiRect>();
+    r.Anchor({0, 0}, centre, size);
+    r.pivot = {0.5f, 0.5f};
+    return o;
+}
+
+GameObject& ImageElement(Runtime& rt, const char* name, GameObject& parent, Vec2 centre, Vec2 size) {
+    GameObject& o = Element(rt, name, parent, centre, size);
+    o.Add<Image>();
+    return o;
+}
+
+}  // namespace
+
+TEST(UiRectTest, AnchorsPivotAndCanvasScalePlaceElements) {
+    struct Case {
+        const char* what;
+        Vec2 anchorMin, anchorMax, pivot, offset, size;
+        Rect expected;  // on a 1080 x 1920 screen: two screen pixels per reference pixel
+    };
+    const Case cases[] = {
+        {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {440, 910, 200, 100}},
+        {"top right corner, pivot there", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {860, 1780, 200, 100}},
+        {"stretched with an inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, {40, 40, 1000, 1840}},
+        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 80}, {0, 60, 1080, 160}},
+    };
+    for (const Case& c : cases) {
+        UiScene s([&](Runtime& rt, GameObject& canvas) {
+            rt.screen().SetSize(1080, 1920);
+            GameObject& o = rt.CreateObject("E", &canvas.transform());
+            UiRect& r = o.Add<UiRect>();
+            r.anchorMin = c.anchorMin;
+            r.anchorMax = c.anchorMax;
+            r.pivot = c.pivot;
+            r.offset = c.offset;
+            r.size = c.size;
+        });
+        EXPECT_EQ(s.RectOf("Canvas/E"), c.expected) << c.what;
+    }
+}
+
+TEST(UiRectTest, ParentScaleShrinksChildrenAboutThePivot) {
+    UiScene s([](Runtime& rt, GameObject& canvas) {
+        GameObject& card = Element(rt, "Card", canvas, {270, 480}, {200, 300});
+        card.transform().SetLocalScale({0.5f, 0.5f, 1});
+        GameObject& play = rt.CreateObject("Play", &card.transform());
+        play.Add<UiRect>().Anchor({0.5f, 0}, {0, 20}, {100, 40});
+    });
+    EXPECT_EQ(s.RectOf("Canvas/Card"), Rect(220, 405, 100, 150));
+    // 20 reference pixels above the card's bottom edge, at half size.
+    EXPECT_EQ(s.RectOf("Canvas/Card/Play"), Rect(245, 415, 50, 20));
+}
+
+TEST(UiClickTest, TouchOnToggleFlipsItAndFiresOncePerChange) {
+    std::vector<bool> seen;
+    UiScene s([&](Runtime& rt, GameObject& canvas) {
+        GameObject& t = ImageElement(rt, "Sound", canvas, {270, 300}, {120, 60});
+        t.Add<Toggle>().AddValueBinding([&](bool on) { seen.push_back(on); });
+    });
+    Toggle* toggle = s.Find("Canvas/Sound")->Get<Toggle>();
+    const Vec2 centre = s.RectOf("Canvas/Sound").Center();
+
+    s.h.input().SetFingerDown(centre);
+    s.h.Step(5);  // a held finger is one click, not one per frame
+    s.h.input().SetFingerUp();
+    s.h.Step();
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(seen, std::vector<bool>{true});
+
+    s.Tap(centre);
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(seen, (std::vector<bool>{true, false}));
+
+    toggle->SetIsOnWithoutNotify(true);
+    toggle->SetIsOn(true);  // no change, no call
+    EXPECT_EQ(seen.size(), 2u);
+
+    s.Tap({10, 10});  // off the toggle
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST(UiClickTest, ScriptedPressTakesTheSamePathAsATouch) {
+    int changes = 0;
+    UiScene s([&](Runtime& rt, GameObject& canvas) {
+        GameObject& t = ImageElement(rt, "Music", canvas, {270, 300}, {120, 60});
+        t.Add<Toggle>().AddValueBinding([&](bool) { ++changes; });
+        GameObject& b = ImageElement(rt, "Locked", canvas, {270, 600}, {120, 60});
+        b.Add<Button>().interactable = false;
+    });
+    // As the automation script does it: the first Pressable on the object.
+    auto pressable = [&](const char* path) {
+        for (const auto& c : s.Find(path)->components())
+            if (auto* p = dynamic_cast<Pressable*>(c.get())) return p;
+        return static_cast<Pressable*>(nullptr);
+    };
+    ASSERT_TRUE(pressable("Canvas/Music")->Press());
+    EXPECT_TRUE(s.Find("Canvas/Music")->Get<Toggle>()->isOn());
+    EXPECT_EQ(changes, 1);
+
+    EXPECT_FALSE(pressable("Canvas/Locked")->Press());
+    s.Find("Canvas/Music")->SetActive(false);
+    EXPECT_FALSE(pressable("Canvas/Music")->Press());
+    EXPECT_EQ(changes, 1);
+}
+
+TEST(UiClickTest, PressedElementIsKnownInsideTheBinding) {
+    // A row of cards, each with a play button; one binding serves them all and finds its card.
+    std::vector<std::string> played;
+    UiScene s([&](Runtime& rt, GameObject& canvas) {
+        for (int i = 0; i < 2; ++i) {
+            std::string name = "Card" + std::to_string(i);
+            GameObject& card = ImageElement(rt, name.c_str(), canvas, {135.0f + 270.0f * i, 480}, {200, 300});
+            GameObject& play = ImageElement(rt, "Play", card, {100, 40}, {120, 50});
+            play.Add<Button>().AddPressBinding([&] {
+                GameObject* pressed = UiEvents::pressed();
+                played.push_back(pressed ? pressed->parentObject()->name() : "none");
+            });
+        }
+    });
+    s.Tap(s.RectOf("Canvas/Card1/Play").Center());
+    ASSERT_TRUE(s.Find("Canvas/Card0/Play")->Get<Button>()->Press());
+    EXPECT_EQ(played, (std::vector<std::string>{"Card1", "Card0"}));
+    EXPECT_EQ(UiEvents::pressed(), nullptr);
+}
+
+TEST(UiClickTest, HitsIgnoreInactiveAndCoveredElements) {
+    struct Case {
+        const char* what;
+        std::function<void(UiScene&)> arrange;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"a panel drawn over the button takes the touch", [](UiScene&) {}, false},
+        {"an inactive panel takes nothing",
+         [](UiScene& s) { s.Find("Canvas/Panel")->SetActive(false); }, true},
+        {"a panel that is not a touch target lets it through",
+         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->raycastTarget = false; }, true},
+        {"a disabled panel image lets it through",
+         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->SetEnabled(false); }, true},
+        {"an inactive button is not pressed",
+         [](UiScene& s) {
+             s.Find("Canvas/Panel")->SetActive(false);
+             s.Find("Canvas/Button")->SetActive(false);
+         },
+         false},
+        {"a higher canvas covers a lower one made earlier",
+         [](UiScene& s) {
+             s.Find("Canvas/Panel")->SetActive(false);
+             s.Find("Canvas")->Get<Canvas>()->sortOrder = 5;
+             s.Find("Popup")->Get<Canvas>()->sortOrder = 10;
+             s.Find("Popup/Shade")->SetActive(true);
+         },
+         false},
+        {"a lower canvas made later does not cover",
+         [](UiScene& s) {
+             s.Find("Canvas/Panel")->SetActive(false);
+             s.Find("Popup")->Get<Canvas>()->sortOrder = -1;
+             s.Find("Popup/Shade")->SetActive(true);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        int presses = 0;
+        UiScene s([&](Runtime& rt, GameObject& canvas) {
+            ImageElement(rt, "Button", canvas, {270, 480}, {200, 80}).Add<Button>().AddPressBinding([&] { ++presses; });
+            ImageElement(rt, "Panel", canvas, {270, 480}, {400, 400});
+            GameObject& popup = rt.CreateObject("Popup");
+            popup.Add<Canvas>();
+            ImageElement(rt, "Shade", popup, {270, 480}, {540, 960}).SetActive(false);
+        });
+        c.arrange(s);
+        s.h.Step();
+        s.Tap({270, 480});
+        EXPECT_EQ(presses, c.pressed ? 1 : 0) << c.what;
+    }
+}
+
+TEST(UiImageTest, FillAmountSizesTheQuad) {
+    struct Case {
+        FillDirection fill;
+        float amount;
+        bool fromEnd;
+        Rect rect;  // of a 200 x 100 bar at (100, 200)
+        Rect uv;
+    };
+    const Case cases[] = {
+        {FillDirection::None, 0.3f, false, {100, 200, 200, 100}, {0, 0, 1, 1}},
+        {FillDirection::Horizontal, 0.25f, false, {100, 200, 50, 100}, {0, 0, 0.25f, 1}},
+        {FillDirection::Horizontal, 0.25f, true, {250, 200, 50, 100}, {0.75f, 0, 0.25f, 1}},
+        {FillDirection::Vertical, 0.5f, false, {100, 200, 200, 50}, {0, 0, 1, 0.5f}},
+        {FillDirection::Vertical, 1.5f, true, {100, 200, 200, 100}, {0, 0, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        UiScene s([&](Runtime& rt, GameObject& canvas) {
+            Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
+            img.fill = c.fill;
+            img.fillAmount = c.amount;
+            img.fillFromEnd = c.fromEnd;
+        });
+        const UiFrame& f = UiSystem::Of(s.h.rt()).uiFrame();
+        ASSERT_EQ(f.canvases.size(), 1u);
+        ASSERT_EQ(f.canvases[0].quads.size(), 1u);
+        EXPECT_EQ(f.canvases[0].quads[0].rect, c.rect);
+        EXPECT_EQ(f.canvases[0].quads[0].uv, c.uv);
+    }
+    UiScene empty([](Runtime& rt, GameObject& canvas) {
+        Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
+        img.fill = FillDirection::Horizontal;
+        img.fillAmount = 0.0f;
+    });
+    EXPECT_TRUE(UiSystem::Of(empty.h.rt()).uiFrame().canvases[0].quads.empty());
+}
+
+TEST(UiLayoutGroupTest, ChildWidthsFollowChildScaleOnlyWhenAsked) {
+    for (bool useScale : {true, false}) {
+        UiScene s([&](Runtime& rt, GameObject& canvas) {
+            GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 200});
+            auto& g = row.Add<HorizontalLayoutGroup>();
+            g.spacing = 10;
+            g.padding.left = 20;
+            g.useChildScaleWidth = useScale;
+            for (const char* n : {"A", "B", "C"}) {
+                GameObject& c = ImageElement(rt, n, row, {0, 0}, {100, 80});
+                c.transform().SetLocalScale({0.5f, 0.5f, 1});
+            }
+            ImageElement(rt, "Hidden", row, {0, 0}, {100, 80}).SetActive(false);
+        });
+        const char* names[] = {"Canvas/Row/A", "Canvas/Row/B", "Canvas/Row/C"};
+        // With the option each child takes 50 of the row; without, 100 with the half-size child
+        // centred in it.
+        const float slot = useScale ? 50.0f : 100.0f;
+        for (int i = 0; i < 3; ++i) {
+            const Rect r = s.RectOf(names[i]);
+            EXPECT_FLOAT_EQ(r.width, 50.0f);
+            EXPECT_FLOAT_EQ(r.x, 20.0f + i * (slot + 10.0f) + (slot - 50.0f) * 0.5f) << names[i] << " scale " << useScale;
+            // Upper alignment: the 80-high slot at the top, the half-height child centred in it.
+            EXPECT_FLOAT_EQ(r.yMax(), 560.0f);
+        }
+    }
+}
+
+TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
+    HorizontalLayoutGroup g;
+    g.spacing = 10;
+    const std::vector<HorizontalLayoutGroup::Child> kids = {{{100, 40}, {1, 1}, {0.5f, 0.5f}},
+                                                            {{50, 20}, {1, 1}, {0.5f, 0.5f}}};
+    std::vector<Rect> out;
+    g.childAlignment = ChildAlignment::MiddleCenter;
+    g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
+    EXPECT_EQ(out[0], Rect(120, 30, 100, 40));
+    EXPECT_EQ(out[1], Rect(230, 40, 50, 20));
+    g.childAlignment = ChildAlignment::LowerRight;
+    g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
+    EXPECT_EQ(out[0], Rect(240, 0, 100, 40));
+    EXPECT_EQ(out[1], Rect(350, 0, 50, 20));
+}
+
+TEST(UiFrameTest, CanvasesAreListedInSortOrderForTheRenderer) {
+    UiScene s([](Runtime& rt, GameObject& canvas) {
+        canvas.Get<Canvas>()->sortOrder = 3;
+        ImageElement(rt, "Back", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Red();
+        ImageElement(rt, "Front", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Blue();
+        GameObject& low = rt.CreateObject("Low");
+        low.Add<Canvas>().sortOrder = -2;
+        ImageElement(rt, "Sky", low, {100, 100}, {50, 50});
+        GameObject& off = rt.CreateObject("Off");
+        off.Add<Canvas>();
+        ImageElement(rt, "Hidden", off, {100, 100}, {50, 50});
+        off.SetActive(false);
+    });
+    auto* source = s.h.rt().FindSubsystem<UiFrameSource>();
+    ASSERT_NE(source, nullptr);
+    const UiFrame& f = source->uiFrame();
+    ASSERT_EQ(f.canvases.size(), 2u);
+    EXPECT_EQ(f.canvases[0].sortOrder, -2);
+    EXPECT_EQ(f.canvases[1].sortOrder, 3);
+    ASSERT_EQ(f.canvases[1].quads.size(), 2u);
+    EXPECT_EQ(f.canvases[1].quads[0].color, Color::Red());  // parents and earlier siblings first
+    EXPECT_EQ(f.canvases[1].quads[1].color, Color::Blue());
+}
