@@ -51,8 +51,9 @@ Vec3 SampleKeys(const std::vector<Vec3Key>& keys, float time, Vec3 fallback);
 // Spherical between keys (the shorter way round), held at the ends.
 Quat SampleKeys(const std::vector<QuatKey>& keys, float time, Quat fallback);
 
-// Something that happens at a time of a clip: a function, or an operation of a behaviour. The
-// behaviour's operation is skipped once its object has been removed.
+// Something that happens at a time of a clip: a function, or an operation of a behaviour. Like a
+// timed call, the operation runs even while its behaviour is switched off, and is skipped once its
+// object has been removed. The behaviour must already be on its object when the event is made.
 class ClipEvent {
 public:
     static ClipEvent Call(float time, std::function<void()> function);
