@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/driver/ScriptDriver.h"
+#include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
 
@@ -135,28 +136,57 @@ int RunApp(const AppOptions& options) {
     ro.seed = options.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
     engine::Runtime rt(ro);
 
-    if (!options.headless) std::cerr << "The window front end is not in this build yet: running headless.\n";
-    if (!options.screenshot.empty()) std::cerr << "Screenshots need the window front end; none is written.\n";
+    // A window when one can be had; otherwise the same run without one.
+    std::unique_ptr<frontend::WindowHost> window;
+    if (!options.headless) {
+        std::string why;
+        // Fixed-length frames (scripts, --frames) need no wait for the display.
+        const bool vsync = options.script.empty() && options.frames < 0 && options.dt <= 0.0f;
+        window = frontend::WindowHost::Open(rt, why, vsync);
+        if (!window) std::cerr << "No window could be opened (" << why << "): running headless.\n";
+    }
+    if (!window && !options.screenshot.empty()) std::cerr << "Screenshots need a window; none is written.\n";
 
+    // Headless runs a fixed 1/60 s; so does a window asked for a number of frames (pictures
+    // come out the same each run); otherwise a window runs on real time.
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
-    HeadlessHost host(rt);
+    const float windowDt = options.dt > 0.0f ? options.dt : (options.frames >= 0 ? dt : 0.0f);
+    HeadlessHost headless(rt);
+    FrameHost& host = window ? static_cast<FrameHost&>(*window) : headless;
     rt.LoadSceneNow(scene);
 
     int status = 0;
     if (!options.script.empty()) {
         ScriptDriver driver(rt, host, std::cout);
         driver.SetFrameTime(dt);
+        driver.SetHandler("screenshot", [&](const ScriptCommand& c) -> std::string {
+            if (c.args.empty()) return "screenshot needs a file name";
+            if (!window) {
+                std::cout << "screenshot " << c.args[0] << " skipped: no window\n";
+                return {};
+            }
+            return window->Screenshot(c.args[0]);
+        });
         if (!driver.Run(script.commands)) {
             std::cerr << driver.failure() << "\n";
             status = 1;
         }
         if (options.frames > 0) for (int i = 0; i < options.frames && host.RunFrame(dt); ++i) {}
+    } else if (window) {
+        // A window runs until it is closed, or for the frames asked for.
+        for (int i = 0; (options.frames < 0 || i < options.frames) && host.RunFrame(windowDt); ++i) {}
     } else {
         // Without a window there is nothing to wait for: a short run shows the loop works.
         int frames = options.frames >= 0 ? options.frames : 300;
         for (int i = 0; i < frames && host.RunFrame(dt); ++i) {}
         std::cout << "Ran " << rt.time().frameCount << " frames of scene '" << rt.activeSceneName() << "' ("
                   << rt.time().time << " s of game time)\n";
+    }
+    if (window && !options.screenshot.empty()) {
+        if (std::string e = window->Screenshot(options.screenshot); !e.empty()) {
+            std::cerr << e << "\n";
+            status = 1;
+        }
     }
     // An orderly exit saves the store, as the phone does when the app closes; a failed script
     // is still an orderly exit.

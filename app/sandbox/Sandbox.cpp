@@ -1,5 +1,9 @@
 #include "app/sandbox/Sandbox.h"
 
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Runtime.h"
 
 namespace app {
@@ -28,9 +32,46 @@ engine::Sequence SandboxClock::Tick() {
 
 void RegisterSandboxScene() {
     engine::SceneRegistry::Add("Sandbox", [](engine::Runtime& rt) {
-        engine::GameObject& cube = rt.CreateObject("Cube");
+        using namespace engine;
+        // A landscape split screen: two cameras side by side with a small inset, as phone mode.
+        rt.screen().SetOrientation(Orientation::LandscapeLeft);
+        GameObject& cube = rt.CreateObject("Cube");
         cube.transform().SetPosition({0.0f, 0.0f, 3.0f});
+        cube.transform().SetLocalEulerAngles({20.0f, 0.0f, 0.0f});
         cube.Add<Spinner>();
+        cube.Add<MeshRenderer>(Mesh::Cube(), Material::Make(Color::FromHex(0xE0703A), "Cube"));
+
+        GameObject& floor = rt.CreateObject("Floor");
+        floor.transform().SetPosition({0.0f, -1.0f, 3.0f});
+        floor.Add<MeshRenderer>(Mesh::Plane(), Material::Make(Color::FromHex(0x5A7A5A), "Floor"));
+
+        GameObject& sun = rt.CreateObject("Sun");
+        sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+        sun.Add<Light>();
+
+        GameObject& sparks = rt.CreateObject("Sparks", &cube.transform());
+        sparks.transform().SetLocalPosition({0.5f, 0.5f, 0.0f});
+        sparks.transform().SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
+        auto& ps = sparks.Add<ParticleSystem>();
+        ps.color = Color::FromHex(0xFFE080);
+        ps.size = 0.06f;
+        ps.speed = 1.2f;
+        ps.Play();
+        auto& trail = sparks.Add<TrailRenderer>();
+        trail.color = Color::FromHex(0x80C0FF);
+        trail.startWidth = 0.08f;
+
+        const Rect halves[2] = {{0.01f, 0.02f, 0.48f, 0.96f}, {0.51f, 0.02f, 0.48f, 0.96f}};
+        const Color skies[2] = {Color::FromHex(0x1E2A3A), Color::FromHex(0x2A1E3A)};
+        for (int i = 0; i < 2; ++i) {
+            GameObject& eye = rt.CreateObject(i == 0 ? "LeftCamera" : "RightCamera");
+            eye.transform().SetPosition({i == 0 ? -0.4f : 0.4f, 0.8f, 0.0f});
+            eye.transform().LookAt({0.0f, 0.0f, 3.0f});
+            auto& cam = eye.Add<Camera>();
+            cam.SetViewport(halves[i]);
+            cam.SetClearColor(skies[i]);
+            cam.SetDepth(static_cast<float>(i));
+        }
         engine::GameObject& clock = rt.CreateObject("Clock");
         clock.Add<SandboxClock>();
     });

@@ -1,0 +1,40 @@
+#pragma once
+// The desktop window with its OpenGL ES 3.0 context.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace frontend {
+
+struct WindowOptions {
+    std::string title = "VR Games";
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+    bool vsync = true;
+};
+
+class Window {
+public:
+    // Null and a reason when there is no display or no GL ES 3.0 context to be had.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    SDL_Window* handle() const { return window_; }
+    // Size in pixels of what GL draws into (may differ from window units on dense screens).
+    void DrawableSize(int& width, int& height) const;
+    void SetSize(int width, int height);
+    void Swap();
+    // SDL's GL loader, for Renderer::AttachGl.
+    static void* Loader(const char* name);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+};
+
+}  // namespace frontend

@@ -1,0 +1,186 @@
+#include "app/frontend/WindowHost.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/frontend/Screenshot.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+
+namespace frontend {
+
+using engine::Key;
+
+namespace {
+
+Key KeyFromSdl(SDL_Keycode k) {
+    if (k >= SDLK_a && k <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (k - SDLK_a));
+    if (k >= SDLK_0 && k <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
+    switch (k) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_AC_BACK: return Key::Escape;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        case SDLK_LCTRL: return Key::LeftControl;
+        case SDLK_RCTRL: return Key::RightControl;
+        case SDLK_LALT: return Key::LeftAlt;
+        case SDLK_RALT: return Key::RightAlt;
+        default: return Key::None;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowHost> WindowHost::Open(engine::Runtime& rt, std::string& error, bool vsync) {
+    WindowOptions o;
+    const bool landscape = engine::IsLandscape(rt.screen().orientation());
+    o.width = landscape ? kLongSide : kShortSide;
+    o.height = landscape ? kShortSide : kLongSide;
+    o.vsync = vsync;
+    std::unique_ptr<Window> w = Window::Open(o, error);
+    if (!w) return nullptr;
+    engine::Renderer& r = rt.EnsureSubsystem<engine::Renderer>();
+    if (!r.AttachGl(&Window::Loader, error)) return nullptr;
+    rt.log().Debug("Drawing with " + r.glDescription());
+    std::unique_ptr<WindowHost> host(new WindowHost(rt, std::move(w), r));
+    host->landscape_ = landscape;
+    return host;
+}
+
+WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::Renderer& r)
+    : rt_(rt), window_(std::move(w)), renderer_(&r) {
+    renderer_->AddOverlay(&help_.drawList());
+    SyncSize();
+    // The games read the sensors as a phone gives them.
+    rt_.input().SetGyroSupported(true);
+}
+
+WindowHost::~WindowHost() {
+    renderer_->RemoveOverlay(&help_.drawList());
+    renderer_->DetachGl();  // while the context still exists
+}
+
+void WindowHost::SyncSize() {
+    int w = 0, h = 0;
+    window_->DrawableSize(w, h);
+    if (w > 0 && h > 0 && (w != rt_.screen().width() || h != rt_.screen().height())) rt_.screen().SetSize(w, h);
+}
+
+void WindowHost::FollowOrientation() {
+    const bool landscape = engine::IsLandscape(rt_.screen().orientation());
+    if (landscape == landscape_) return;
+    landscape_ = landscape;
+    window_->SetSize(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
+    // The window system may take a moment; the screen shows the new shape at once.
+    rt_.screen().SetSize(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
+}
+
+engine::Vec2 WindowHost::ToEnginePixels(int x, int y) const {
+    int ww = 1, wh = 1, dw = 1, dh = 1;
+    SDL_GetWindowSize(window_->handle(), &ww, &wh);
+    window_->DrawableSize(dw, dh);
+    const float sx = static_cast<float>(dw) / static_cast<float>(std::max(1, ww));
+    const float sy = static_cast<float>(dh) / static_cast<float>(std::max(1, wh));
+    return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(dh) - (static_cast<float>(y) + 0.5f) * sy};
+}
+
+bool WindowHost::OverUi(engine::Vec2 p) const {
+    const int w = rt_.screen().width(), h = rt_.screen().height();
+    if (renderer_->OverButton(p, w, h)) return true;
+    const engine::UiFrameSource* ui = rt_.FindSubsystem<engine::UiFrameSource>();
+    if (!ui) return false;
+    // Backdrops that fill most of the window do not count, or nothing could ever be dragged.
+    const float big = 0.8f * static_cast<float>(w) * static_cast<float>(h);
+    for (const engine::UiDrawList& l : ui->uiFrame().canvases)
+        for (const engine::UiQuad& q : l.quads)
+            if (q.color.a > 0.01f && q.rect.width * q.rect.height < big && q.rect.Contains(p)) return true;
+    return false;
+}
+
+void WindowHost::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                rt_.application().Quit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    mapper_.ReleaseAll();
+                    rt_.input().ReleaseAllKeys();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                const Key k = KeyFromSdl(e.key.keysym.sym);
+                if (k == Key::None) break;
+                if (k == Key::F1 && down && !e.key.repeat) help_.Toggle();
+                rt_.input().SetKey(k, down);
+                mapper_.KeyChanged(k, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (e.button.which == SDL_TOUCH_MOUSEID) break;
+                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                const engine::Vec2 p = ToEnginePixels(e.button.x, e.button.y);
+                MouseButton b = MouseButton::Left;
+                Key k = Key::MouseLeft;
+                if (e.button.button == SDL_BUTTON_RIGHT) { b = MouseButton::Right; k = Key::MouseRight; }
+                else if (e.button.button == SDL_BUTTON_MIDDLE) { b = MouseButton::Middle; k = Key::MouseMiddle; }
+                else if (e.button.button != SDL_BUTTON_LEFT) break;
+                rt_.input().SetKey(k, down);
+                if (down) mapper_.ButtonDown(b, p, OverUi(p));
+                else mapper_.ButtonUp(b, p);
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                mapper_.PointerMoved(ToEnginePixels(e.motion.x, e.motion.y));
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+bool WindowHost::RunFrame(float dt) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (dt <= 0.0f) {
+        dt = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                               static_cast<double>(SDL_GetPerformanceFrequency()))
+                          : 1.0f / 60.0f;
+        dt = std::min(dt, 0.1f);
+    }
+    lastCounter_ = now;
+    if (rt_.application().quitRequested()) return false;
+    PumpEvents();
+    FollowOrientation();
+    help_.Layout(rt_.screen().width(), rt_.screen().height());
+    mapper_.Update(dt, rt_.input());
+    rt_.Frame(dt);
+    window_->Swap();
+    return !rt_.application().quitRequested();
+}
+
+std::string WindowHost::Screenshot(const std::string& path) {
+    const int w = rt_.screen().width(), h = rt_.screen().height();
+    renderer_->Draw(rt_);
+    std::string error = WritePng(path, w, h, renderer_->ReadPixels(w, h));
+    if (error.empty()) rt_.log().Debug("Screenshot written to " + path);
+    return error;
+}
+
+}  // namespace frontend

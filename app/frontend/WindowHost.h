@@ -1,0 +1,57 @@
+#pragma once
+// Runs the app in a desktop window: events in, a frame of the runtime, the picture out. The
+// window follows the screen's orientation (portrait hub, landscape games) and tells the screen
+// its size when the player resizes it; closing it is an orderly quit.
+#include <memory>
+#include <string>
+
+#include "app/driver/ScriptDriver.h"
+#include "app/frontend/DeviceMapper.h"
+#include "app/frontend/HelpOverlay.h"
+#include "app/frontend/Window.h"
+
+namespace engine {
+class Renderer;
+class Runtime;
+}  // namespace engine
+
+namespace frontend {
+
+// Window sizes for the two orientations.
+inline constexpr int kLongSide = 960;
+inline constexpr int kShortSide = 540;
+
+class WindowHost : public app::FrameHost {
+public:
+    // Null and a reason when no window with GL can be opened.
+    static std::unique_ptr<WindowHost> Open(engine::Runtime& rt, std::string& error, bool vsync = true);
+    ~WindowHost() override;
+
+    // dt > 0: a frame of that length; 0: the real time since the last frame.
+    bool RunFrame(float dt) override;
+    // Redraws the scene as it stands and writes the window's picture; empty when done.
+    std::string Screenshot(const std::string& path);
+
+    engine::Renderer& renderer() { return *renderer_; }
+    DeviceMapper& mapper() { return mapper_; }
+    HelpOverlay& help() { return help_; }
+    Window& window() { return *window_; }
+
+private:
+    WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::Renderer& r);
+    void PumpEvents();
+    void FollowOrientation();
+    void SyncSize();
+    bool OverUi(engine::Vec2 pixel) const;
+    engine::Vec2 ToEnginePixels(int x, int y) const;
+
+    engine::Runtime& rt_;
+    std::unique_ptr<Window> window_;
+    engine::Renderer* renderer_;
+    DeviceMapper mapper_;
+    HelpOverlay help_;
+    bool landscape_ = false;
+    uint64_t lastCounter_ = 0;
+};
+
+}  // namespace frontend

@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quat.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+namespace {
+template <class T>
+void Join(T* c) { c->runtime().template EnsureSubsystem<Renderer>().Register(c); }
+template <class T>
+void Leave(T* c) {
+    if (auto* r = c->runtime().template FindSubsystem<Renderer>()) r->Unregister(c);
+}
+}  // namespace
+
+void MeshRenderer::OnEnabled() { Join(this); }
+void MeshRenderer::OnDisabled() {
+    drawn_ = false;
+    Leave(this);
+}
+
+void SpriteRenderer::OnEnabled() { Join(this); }
+void SpriteRenderer::OnDisabled() {
+    drawn_ = false;
+    Leave(this);
+}
+
+void TrailRenderer::OnEnabled() { Join(this); }
+void TrailRenderer::OnDisabled() {
+    points_.clear();
+    Leave(this);
+}
+
+void TrailRenderer::Sample(double now) {
+    while (!points_.empty() && now - points_.front().born > static_cast<double>(time)) points_.pop_front();
+    const Vec3 p = transform().position();
+    if (points_.empty() || (p - points_.back().position).Length() >= minVertexDistance)
+        points_.push_back({p, now});
+    else
+        points_.back() = {p, points_.back().born};  // the head follows the object between points
+}
+
+void ParticleSystem::OnEnabled() { Join(this); }
+void ParticleSystem::OnDisabled() { Leave(this); }
+
+float ParticleSystem::NextRandom() {
+    seed_ ^= seed_ << 13;
+    seed_ ^= seed_ >> 17;
+    seed_ ^= seed_ << 5;
+    return static_cast<float>(seed_ >> 8) / static_cast<float>(1u << 24);
+}
+
+void ParticleSystem::Emit(int count) {
+    const Vec3 origin = transform().position();
+    const Quat rot = transform().rotation();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        // A direction inside the cone: off-axis angle then a turn about the axis.
+        const float off = spread * std::sqrt(NextRandom());
+        const float turn = 360.0f * NextRandom();
+        const Vec3 dir = rot * (Quat::AngleAxis(turn, Vec3::Forward()) * (Quat::AngleAxis(off, Vec3::Right()) * Vec3::Forward()));
+        particles_.push_back({origin, dir * speed, 0.0f});
+    }
+}
+
+void ParticleSystem::Advance(float dt) {
+    for (std::size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = p.velocity + gravity * dt;
+        p.position = p.position + p.velocity * dt;
+        ++i;
+    }
+    if (playing_) {
+        owed_ += rate * dt;
+        const int n = static_cast<int>(owed_);
+        owed_ -= static_cast<float>(n);
+        Emit(n);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#include "engine/render/ViewerProfile.h"
+
+#include <cmath>
+
+#include "engine/math/MathUtil.h"
+
+namespace engine {
+
+float UndistortRadius(const ViewerProfile& p, float seen) {
+    // Newton's method from the undistorted guess; the lens curve rises steadily for r >= 0.
+    float r = seen;
+    for (int i = 0; i < 20; ++i) {
+        const float r2 = r * r;
+        const float f = r * (1.0f + p.k1 * r2 + p.k2 * r2 * r2) - seen;
+        const float df = 1.0f + 3.0f * p.k1 * r2 + 5.0f * p.k2 * r2 * r2;
+        const float next = r - f / df;
+        if (std::fabs(next - r) < 1e-7f) return std::max(0.0f, next);
+        r = std::max(0.0f, next);
+    }
+    return r;
+}
+
+std::vector<DistortionVertex> BuildDistortionGrid(const ViewerProfile& p, Eye eye, float aspect, int cells) {
+    std::vector<DistortionVertex> out;
+    out.reserve(static_cast<std::size_t>((cells + 1) * (cells + 1)));
+    const float tanY = std::tan(p.fieldOfView * 0.5f * kDeg2Rad);
+    const float tanX = tanY * aspect;
+    // The lens centre sits half the lens separation from the screen's middle; the half of the
+    // window runs a quarter of the screen width either side of its own middle.
+    const float halfWidth = p.screenWidth * 0.25f;
+    const float halfHeight = p.screenHeight * 0.5f;
+    const float inward = halfWidth - p.lensSeparation * 0.5f;  // lens offset from the half's middle
+    const float lensX = (eye == Eye::Left ? inward : -inward) / halfWidth;
+    for (int row = 0; row <= cells; ++row)
+        for (int col = 0; col <= cells; ++col) {
+            const Vec2 uv{static_cast<float>(col) / cells, static_cast<float>(row) / cells};
+            const Vec2 seen{(uv.x * 2.0f - 1.0f) * tanX, (uv.y * 2.0f - 1.0f) * tanY};
+            const float len = seen.Length();
+            Vec2 onScreen;  // metres from the lens centre
+            if (len > 1e-6f) onScreen = seen * (UndistortRadius(p, len) / len * p.screenToLens);
+            out.push_back({{lensX + onScreen.x / halfWidth, onScreen.y / halfHeight}, uv});
+        }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,38 @@
+#pragma once
+// The headset the phone sits in: how far apart the eyes and lenses are, how wide each eye sees,
+// how the lenses bend the picture, and the phone screen's physical size.
+#include <vector>
+
+#include "engine/math/Vec.h"
+
+namespace engine {
+
+struct ViewerProfile {
+    float eyeSeparation = 0.064f;   // metres between the two eye cameras
+    float lensSeparation = 0.064f;  // metres between the lens centres on the screen
+    float fieldOfView = 90.0f;      // degrees, vertical, of each eye's picture
+    // The lens shows a point at screen tangent r at tangent r * (1 + k1 r^2 + k2 r^4).
+    float k1 = 0.34f;
+    float k2 = 0.55f;
+    float screenToLens = 0.042f;  // metres
+    float screenWidth = 0.110f;   // metres, the landscape screen's long side
+    float screenHeight = 0.062f;
+};
+
+// One vertex of an eye's distortion grid: where on the eye's half of the window (-1..1 across
+// the half) a point of the eye picture (uv 0..1) must go so the lens shows it straight.
+struct DistortionVertex {
+    Vec2 position;
+    Vec2 uv;
+};
+
+enum class Eye { Left, Right };
+
+// A (cells + 1) x (cells + 1) grid, rows from the bottom; `aspect` is the eye picture's width
+// over height. Triangles: two per cell, indices row-major.
+std::vector<DistortionVertex> BuildDistortionGrid(const ViewerProfile& profile, Eye eye, float aspect, int cells);
+
+// Inverse of the lens: the screen tangent r with r * (1 + k1 r^2 + k2 r^4) = seen.
+float UndistortRadius(const ViewerProfile& profile, float seen);
+
+}  // namespace engine
