@@ -1,0 +1,53 @@
+#pragma once
+// What shows a local ad on the screen. The ad service runs the countdown and raises the events;
+// a presenter only shows the card and reports presses.
+//
+// Objects, for scripts (kept across scenes while the ad is up):
+//   RewardedAd            the full-screen overlay
+//   RewardedAd/Card       the card body; pressing it is a click on the ad
+//   RewardedAd/Card/Title "Sample reward video"
+//   RewardedAd/Card/Countdown  whole seconds left, empty once the countdown ends
+//   RewardedAd/Close      takes a press only once the countdown has ended
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/math/Color.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace services {
+
+struct AdCard {
+    std::string title;
+    engine::Color color;
+};
+
+class AdPresenter {
+public:
+    struct Presses {
+        std::function<void()> body;
+        std::function<void()> close;  // only while the close control is active
+    };
+
+    virtual ~AdPresenter() = default;
+    virtual void Open(engine::Runtime& runtime, const AdCard& card, Presses presses) = 0;
+    // Whole seconds left; 0 ends the countdown and makes the close control active.
+    virtual void ShowCountdown(int secondsLeft) = 0;
+    virtual void Close() = 0;
+    virtual bool isOpen() const = 0;
+};
+
+// Names of the overlay's objects.
+inline constexpr const char* kAdOverlayName = "RewardedAd";
+inline constexpr const char* kAdCardName = "Card";
+inline constexpr const char* kAdTitleName = "Title";
+inline constexpr const char* kAdCountdownName = "Countdown";
+inline constexpr const char* kAdCloseName = "Close";
+
+// Plain objects with pressable and text components and nothing drawn: for headless runs.
+std::unique_ptr<AdPresenter> MakeHeadlessAdPresenter();
+
+}  // namespace services
