@@ -1,0 +1,268 @@
+// What the cameras draw: which renderers count as drawn, how many draws a crowd costs, and the
+// pictures of a split screen and of the stereo view. Each case runs without GL (culling and
+// batching only) and, when a display can be had, with a real window: both must agree.
+#include <gtest/gtest.h>
+
+#include <stb/stb_image.h>
+
+#include <filesystem>
+
+#include "GlWindow.h"
+#include "app/frontend/Screenshot.h"
+#include "engine/object/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using render_test::Near;
+
+namespace {
+
+enum class Mode { Headless, Window };
+
+class SceneDraw : public ::testing::TestWithParam<Mode> {
+protected:
+    // Opens the window in window mode; false when the test should stop (skipped).
+    bool Ready(int w = 320, int h = 180) {
+        if (GetParam() == Mode::Headless) {
+            h_.rt().screen().SetSize(w, h);
+            return true;
+        }
+        win_ = render_test::OpenGlWindow(h_.rt(), w, h, why_);
+        return win_ != nullptr;
+    }
+    Renderer& renderer() { return h_.rt().EnsureSubsystem<Renderer>(); }
+
+    testing_support::Harness h_;
+    std::unique_ptr<render_test::GlWindow> win_;
+    std::string why_;
+};
+
+#define READY(...) \
+    if (!Ready(__VA_ARGS__)) GTEST_SKIP() << "no window for drawing: " << why_
+
+GameObject& MakeCamera(Runtime& rt, const char* name, Vec3 at) {
+    GameObject& o = rt.CreateObject(name);
+    o.transform().SetPosition(at);
+    o.Add<Camera>().SetClipPlanes(0.1f, 100.0f);
+    return o;
+}
+
+MeshRenderer& MakeCube(Runtime& rt, const char* name, Vec3 at, std::shared_ptr<Material> m, Transform* parent = nullptr) {
+    GameObject& o = rt.CreateObject(name, parent);
+    o.transform().SetPosition(at);
+    return o.Add<MeshRenderer>(Mesh::Cube(), std::move(m));
+}
+
+}  // namespace
+
+TEST_P(SceneDraw, RecordsDrawnOnlyWhenSeen) {
+    READY();
+    struct Case {
+        const char* name;
+        Vec3 position;
+        float scale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"ahead", {0, 0, 5}, 1, true},
+        {"behind the camera", {0, 0, -5}, 1, false},
+        {"off to the side", {20, 0, 5}, 1, false},
+        {"past the far plane", {0, 0, 150}, 1, false},
+        {"centre outside, but big enough to reach in", {7, 0, 5}, 8, true},
+        {"just inside the left edge", {-3.9f, 0, 5}, 1, true},
+    };
+    std::vector<MeshRenderer*> placed;
+    MeshRenderer *offLayer = nullptr, *disabled = nullptr, *inactive = nullptr, *underInactive = nullptr;
+    h_.LoadFixture([&](Runtime& rt) {
+        MakeCamera(rt, "Camera", {0, 0, 0}).Get<Camera>()->SetCullingMask(~(1u << 5));
+        auto mat = Material::Make(Color::White());
+        for (const Case& c : cases) {
+            MeshRenderer& m = MakeCube(rt, c.name, c.position, mat);
+            m.transform().SetLocalScale(Vec3::One() * c.scale);
+            placed.push_back(&m);
+        }
+        offLayer = &MakeCube(rt, "OtherLayer", {0, 0, 5}, mat);
+        offLayer->gameObject().SetLayer(5);
+        disabled = &MakeCube(rt, "Disabled", {0, 0, 5}, mat);
+        disabled->SetEnabled(false);
+        inactive = &MakeCube(rt, "Inactive", {0, 0, 5}, mat);
+        inactive->gameObject().SetActive(false);
+        GameObject& parent = rt.CreateObject("Parent");
+        underInactive = &MakeCube(rt, "Child", {0, 0, 5}, mat, &parent.transform());
+        parent.SetActive(false);
+    });
+    h_.Step();
+    for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i]->wasDrawn(), cases[i].drawn) << cases[i].name;
+    EXPECT_FALSE(offLayer->wasDrawn()) << "layer left out of the culling mask";
+    EXPECT_FALSE(disabled->wasDrawn());
+    EXPECT_FALSE(inactive->wasDrawn());
+    EXPECT_FALSE(underInactive->wasDrawn());
+
+    // The flag follows the scene from frame to frame.
+    placed[0]->transform().SetPosition({0, 0, -5});
+    disabled->SetEnabled(true);
+    h_.Step();
+    EXPECT_FALSE(placed[0]->wasDrawn());
+    EXPECT_TRUE(disabled->wasDrawn());
+    placed[1]->SetEnabled(false);
+    h_.rt().Find("Camera")->Get<Camera>()->SetEnabled(false);
+    h_.Step();
+    EXPECT_FALSE(disabled->wasDrawn()) << "no camera, nothing drawn";
+}
+
+TEST_P(SceneDraw, DrawCallsGrowWithMaterialsNotObjects) {
+    READY();
+    h_.LoadFixture([](Runtime& rt) {
+        MakeCamera(rt, "Left", {0, 0, -30}).Get<Camera>()->SetViewport({0, 0, 0.5f, 1});
+        MakeCamera(rt, "Right", {0, 0, -30}).Get<Camera>()->SetViewport({0.5f, 0, 0.5f, 1});
+        std::vector<std::shared_ptr<Material>> mats;
+        for (int i = 0; i < 10; ++i) mats.push_back(Material::Make(Color(0.1f * i, 0.5f, 1.0f - 0.1f * i)));
+        for (int i = 0; i < 2000; ++i) {
+            const Vec3 p{static_cast<float>(i % 50) * 0.4f - 10.0f, static_cast<float>(i / 50 % 40) * 0.4f - 8.0f,
+                         static_cast<float>(i / 2000)};
+            MakeCube(rt, "Box", p, mats[static_cast<std::size_t>(i * 7 % 10)]).transform().SetLocalScale(Vec3::One() * 0.3f);
+        }
+    });
+    h_.Step();
+    const RenderStats& s = renderer().stats();
+    ASSERT_EQ(s.viewDrawCalls.size(), 2u);
+    EXPECT_EQ(s.viewDrawCalls[0], 10);
+    EXPECT_EQ(s.viewDrawCalls[1], 10);
+    EXPECT_EQ(s.objectsDrawn, 4000);
+}
+
+TEST(SplitScreen, HalvesComeFromTheirCamerasWithTheirInsets) {
+    testing_support::Harness h_;
+    VR_REQUIRE_WINDOW(win, h_.rt(), 320, 180);
+    // Each camera looks at its own cube: white on red at the left, green on blue at the right.
+    // The viewports leave a gap in the middle, a thin band below and a thicker one above.
+    h_.LoadFixture([](Runtime& rt) {
+        Camera& left = *MakeCamera(rt, "Left", {0, 0, 0}).Get<Camera>();
+        left.SetViewport({0.02f, 0.05f, 0.46f, 0.80f});
+        left.SetClearColor(Color::Red());
+        Camera& right = *MakeCamera(rt, "Right", {10, 0, 0}).Get<Camera>();
+        right.SetViewport({0.52f, 0.05f, 0.46f, 0.80f});
+        right.SetClearColor(Color::Blue());
+        MakeCube(rt, "White", {0, 0, 3}, Material::Unlit(Color::White()));
+        MakeCube(rt, "Green", {10, 0, 3}, Material::Unlit(Color::Green()));
+    });
+    h_.Step();
+    const render_test::Picture pic = render_test::Grab(h_.rt(), 320, 180);
+    struct Probe {
+        const char* what;
+        int x, y;
+        Color expected;
+    };
+    const Probe probes[] = {
+        {"left centre: its cube", 80, 81, Color::White()},
+        {"left corner: its clear colour", 10, 13, Color::Red()},
+        {"right centre: its cube", 240, 81, Color::Green()},
+        {"right corner: its clear colour", 310, 150, Color::Blue()},
+        {"gap between the halves", 160, 81, Color::Black()},
+        {"band below", 80, 4, Color::Black()},
+        {"band above", 80, 165, Color::Black()},
+        {"left edge inset", 3, 81, Color::Black()},
+    };
+    for (const Probe& p : probes) EXPECT_TRUE(Near(pic.At(p.x, p.y), p.expected)) << p.what << ": " << pic.At(p.x, p.y);
+
+    // The aspect follows the viewport: the cube's face seen straight on is square.
+    auto run = [&](int x, int y, int dx, int dy) {
+        int n = 0;
+        while (Near(pic.At(x + n * dx, y + n * dy), Color::White())) ++n;
+        return n;
+    };
+    const int wide = run(80, 81, 1, 0) + run(80, 81, -1, 0), tall = run(80, 81, 0, 1) + run(80, 81, 0, -1);
+    EXPECT_NEAR(static_cast<float>(wide) / static_cast<float>(tall), 1.0f, 0.1f) << wide << " x " << tall;
+
+    // The PNG holds the same picture with the top row first.
+    const std::string file = (std::filesystem::temp_directory_path() / "vr_split_test.png").string();
+    ASSERT_EQ(frontend::WritePng(file, pic.width, pic.height, pic.rgba), "");
+    int w = 0, hgt = 0, n = 0;
+    unsigned char* png = stbi_load(file.c_str(), &w, &hgt, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(hgt, 180);
+    for (const Probe& p : probes) {
+        const unsigned char* px = png + ((hgt - 1 - p.y) * w + p.x) * 4;
+        EXPECT_TRUE(Near(Color(px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f), p.expected)) << "png: " << p.what;
+    }
+    stbi_image_free(png);
+    std::filesystem::remove(file);
+}
+
+TEST_P(SceneDraw, StereoShowsBothEyesThroughTheLensesWithMarks) {
+    READY(320, 180);
+    h_.LoadFixture([](Runtime& rt) {
+        MakeCamera(rt, "Head", {0, 0, 0}).Get<Camera>()->SetClearColor(Color::Blue());
+        MakeCube(rt, "Ahead", {0, 0, 3}, Material::Unlit(Color::White()));
+        // A second camera is not drawn while the stereo view runs.
+        MakeCamera(rt, "Other", {0, 0, 0}).Get<Camera>()->SetDepth(5);
+    });
+    ViewerProfile profile;
+    renderer().StartStereo(profile, h_.rt().Find("Head")->Get<Camera>());
+    h_.Step();
+    EXPECT_EQ(renderer().stats().viewDrawCalls.size(), 2u) << "two eye views, nothing else";
+    if (GetParam() == Mode::Headless) return;
+
+    const render_test::Picture pic = render_test::Grab(h_.rt(), 320, 180);
+    // The cube sits on each lens centre; the lens centres are mirror images about the middle.
+    const auto grid = BuildDistortionGrid(profile, Eye::Left, 160.0f / 180.0f, 2);
+    const int lensX = static_cast<int>((grid[4].position.x + 1.0f) * 0.5f * 160.0f);
+    EXPECT_TRUE(Near(pic.At(lensX, 90), Color::White())) << pic.At(lensX, 90);
+    EXPECT_TRUE(Near(pic.At(319 - lensX, 90), Color::White())) << pic.At(319 - lensX, 90);
+    // The picture is pulled in to a barrel: the far corners of each half stay dark, while the
+    // clear colour shows between the cube and the edge.
+    EXPECT_TRUE(Near(pic.At(1, 1), Color::Black()));
+    EXPECT_TRUE(Near(pic.At(lensX, 40), Color::Blue()));
+    // The centre marker and the two buttons.
+    EXPECT_GT(pic.At(160, 4).r, 0.7f);
+    const Rect close = Renderer::CloseButtonRect(320, 180), gear = Renderer::SettingsButtonRect(320, 180);
+    EXPECT_GT(pic.At(static_cast<int>(close.Center().x), static_cast<int>(close.Center().y)).r, 0.7f) << "the X crosses there";
+    EXPECT_GT(pic.At(static_cast<int>(gear.Center().x + gear.width * 0.3f), static_cast<int>(gear.Center().y)).r, 0.7f)
+        << "a tooth of the gear";
+
+    renderer().StopStereo();
+    h_.Step();
+    EXPECT_EQ(renderer().stats().viewDrawCalls.size(), 2u) << "both cameras again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SceneDraw, ::testing::Values(Mode::Headless, Mode::Window),
+                         [](const auto& info) { return info.param == Mode::Headless ? "Headless" : "Window"; });
+
+TEST(StereoButtons, PressesCountOnTheFrameTheyBegin) {
+    testing_support::Harness h;
+    h.rt().screen().SetSize(960, 540);
+    h.LoadFixture([](Runtime& rt) { MakeCamera(rt, "Head", {0, 0, 0}); });
+    Renderer& r = h.rt().EnsureSubsystem<Renderer>();
+    const Vec2 close = Renderer::CloseButtonRect(960, 540).Center();
+    const Vec2 gear = Renderer::SettingsButtonRect(960, 540).Center();
+    EXPECT_LT(close.x, 480.0f);
+    EXPECT_GT(close.y, 270.0f) << "top left";
+    EXPECT_GT(gear.x, 480.0f);
+
+    h.input().SetFingerDown(close);
+    h.Step();
+    EXPECT_FALSE(r.closePressedThisFrame()) << "no buttons outside the stereo view";
+    h.input().SetFingerUp();
+    h.Step();
+
+    r.StartStereo(ViewerProfile{});
+    struct Press {
+        Vec2 at;
+        bool close, settings;
+    };
+    for (const Press& p : {Press{close, true, false}, Press{gear, false, true}, Press{{480, 270}, false, false}}) {
+        h.input().SetFingerDown(p.at);
+        h.Step();
+        EXPECT_EQ(r.closePressedThisFrame(), p.close);
+        EXPECT_EQ(r.settingsPressedThisFrame(), p.settings);
+        h.Step();  // still held: not a new press
+        EXPECT_FALSE(r.closePressedThisFrame());
+        EXPECT_FALSE(r.settingsPressedThisFrame());
+        h.input().SetFingerUp();
+        h.Step();
+    }
+}
