@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 
 #include <algorithm>
 #include <cstdlib>
@@ -172,6 +173,12 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::ma
     if (FT_Init_FreeType(&impl_->ft) != 0) {
         std::cerr << "fonts: FreeType did not start; text will not draw\n";
         impl_->ft = nullptr;
+    } else {
+        // FreeType's distance fields cost time with the square of the spread; 4 pixels at the
+        // 32-pixel size class keeps edges clean for UI sizes at about half the cost of its default.
+        FT_Int spread = kDistanceFieldSpread;
+        FT_Property_Set(impl_->ft, "sdf", "spread", &spread);
+        FT_Property_Set(impl_->ft, "bsdf", "spread", &spread);
     }
     nlohmann::ordered_json doc;
     std::filesystem::path base = fontsJson.parent_path();

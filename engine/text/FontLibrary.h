@@ -132,7 +132,8 @@ public:
     // The atlas size a text of `pixels` is drawn from: fixed steps for plain glyphs (sharp at
     // each step), one size for distance fields (they scale without blur).
     static int SizeClass(float pixels, bool distanceField);
-    static constexpr int kDistanceFieldSize = 48;
+    static constexpr int kDistanceFieldSize = 32;
+    static constexpr int kDistanceFieldSpread = 4;  // pixels from the edge to 0 or 255
 
     std::size_t atlasCount() const { return atlases_.size(); }
     // Every atlas page, for a renderer that wants to upload ahead of time.

@@ -30,18 +30,19 @@ std::u32string DecodeUtf8(std::string_view s) {
             out.push_back(kBad);
             break;
         }
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-            if ((c & 0xC0) != 0x80) {
-                ok = false;
-                break;
-            }
-            cp = (cp << 6) | (c & 0x3F);
+        int good = 0;  // continuation bytes that belong to this sequence
+        while (good < extra && (static_cast<unsigned char>(s[i + static_cast<std::size_t>(good) + 1]) & 0xC0) == 0x80) {
+            cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(good) + 1]) & 0x3F);
+            ++good;
+        }
+        if (good < extra) {  // a sequence broken off: one replacement for all of it
+            out.push_back(kBad);
+            i += static_cast<std::size_t>(good) + 1;
+            continue;
         }
         // Overlong forms and surrogates are as bad as a broken sequence.
         static constexpr char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (!ok || cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
             out.push_back(kBad);
             ++i;
             continue;
