@@ -320,3 +320,25 @@ TEST(UiFrameTest, CanvasesAreListedInSortOrderForTheRenderer) {
     EXPECT_EQ(f.canvases[1].quads[0].color, Color::Red());  // parents and earlier siblings first
     EXPECT_EQ(f.canvases[1].quads[1].color, Color::Blue());
 }
+
+TEST(UiFrameTest, WorldCanvasEmitsWorldQuadsAndTakesNoTouches) {
+    int presses = 0;
+    UiScene s([&](Runtime& rt, GameObject&) {
+        GameObject& menu = rt.CreateObject("Menu");
+        menu.transform().SetPosition({0, 1, 3});
+        menu.SetLayer(5);
+        Canvas& c = menu.Add<Canvas>();
+        c.space = CanvasSpace::World;
+        c.referenceSize = {400, 200};
+        // Centred on the screen too, so a touch there would find it if world canvases took touches.
+        GameObject& resume = ImageElement(rt, "Resume", menu, {200, 100}, {100, 40});
+        resume.Add<Button>().AddPressBinding([&] { ++presses; });
+    });
+    const UiFrame& f = UiSystem::Of(s.h.rt()).uiFrame();
+    ASSERT_EQ(f.worldQuads.size(), 1u);
+    EXPECT_EQ(f.worldQuads[0].rect, Rect(-50, -20, 100, 40));  // canvas units around the object
+    EXPECT_EQ(f.worldQuads[0].layer, 5);
+    EXPECT_EQ(f.worldQuads[0].model.MultiplyPoint({0, 0, 0}), Vec3(0, 1, 3));
+    s.Tap({270, 480});
+    EXPECT_EQ(presses, 0);
+}
