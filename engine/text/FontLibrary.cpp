@@ -5,11 +5,12 @@
 #include FT_MODULE_H
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/Assets.h"
 
 namespace engine {
 
@@ -154,15 +155,7 @@ struct FontLibrary::Impl {
     }
 };
 
-std::filesystem::path FontLibrary::DefaultFontsFile() {
-    namespace fs = std::filesystem;
-    if (const char* dir = std::getenv("VR_ASSETS_DIR"); dir && *dir) {
-        fs::path p = fs::path(dir) / "fonts.json";
-        if (fs::exists(p)) return p;
-    }
-    if (fs::exists("assets/fonts.json")) return "assets/fonts.json";
-    return fs::path(VR_SOURCE_ASSETS) / "fonts.json";
-}
+std::filesystem::path FontLibrary::DefaultFontsFile() { return AssetPath("fonts.json"); }
 
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(DefaultFontsFile());

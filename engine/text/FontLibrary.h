@@ -110,7 +110,7 @@ public:
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    // Where fonts.json was looked for: $VR_ASSETS_DIR, ./assets, then the source tree's assets.
+    // assets/fonts.json, found as every data file is (engine/platform/Assets.h).
     static std::filesystem::path DefaultFontsFile();
 
     int languageCount() const { return static_cast<int>(languages_.size()); }
