@@ -103,7 +103,7 @@ std::shared_ptr<Mesh> Mesh::Cube() {
 std::shared_ptr<Mesh> Mesh::Sphere() {
     static const std::shared_ptr<Mesh> mesh = [] {
         Builder b;
-        Revolve(b, 24, 16, [](float t) {
+        Revolve(b, 16, 12, [](float t) {
             const float phi = kPi * (t - 0.5f);
             return std::array<float, 4>{0.5f * std::cos(phi), 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)};
         });

@@ -37,7 +37,11 @@ out vec4 vColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     gl_Position = uViewProj * (m * vec4(aPos, 1.0));
-    vNormal = transpose(inverse(mat3(m))) * aNormal;
+    // The cofactor matrix turns normals as the inverse transpose does, up to a scale that the
+    // fragment stage normalises away, for a fraction of the work.
+    mat3 a = mat3(m);
+    mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
+    vNormal = cof * aNormal;
     vColor = iColor;
 }
 )";
