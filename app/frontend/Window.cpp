@@ -2,11 +2,27 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 namespace frontend {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
+    // SDL would quietly fall back to drawing off screen; a player with no display wants to know.
+    // Asking for a driver by name (SDL_VIDEODRIVER=offscreen) still gets it.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    const bool named = asked && *asked;
+    if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        error = "no display: DISPLAY is not set";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display (") + SDL_GetError() + ")";
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!named && (driver == "offscreen" || driver == "dummy")) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        error = "no display: only the " + driver + " video driver started";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);

@@ -51,7 +51,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::Runtime& rt, std::string& e
     if (!w) return nullptr;
     engine::Renderer& r = rt.EnsureSubsystem<engine::Renderer>();
     if (!r.AttachGl(&Window::Loader, error)) return nullptr;
-    rt.log().Debug("Drawing with " + r.glDescription());
+    rt.log().Debug(std::string("Drawing with ") + r.glDescription() + " through the " + SDL_GetCurrentVideoDriver() + " video driver");
     std::unique_ptr<WindowHost> host(new WindowHost(rt, std::move(w), r));
     host->landscape_ = landscape;
     return host;

@@ -42,6 +42,8 @@ struct PrivateDisplay {
         if (number.empty()) {
             waitpid(pid, nullptr, 0);
             pid = -1;
+            // No X server to be had: SDL can still draw off screen through EGL.
+            if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
             return;
         }
         setenv("DISPLAY", (":" + number).c_str(), 1);

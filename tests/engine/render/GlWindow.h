@@ -1,7 +1,7 @@
 #pragma once
 // A small real window with GL for the drawing tests. The first use starts a private virtual X
 // server when one can be started (so runs never depend on, or pop up on, the desktop), else
-// uses $DISPLAY; tests skip when neither gives a window.
+// uses $DISPLAY, else SDL's off-screen driver; tests skip when none gives a window.
 #include <memory>
 #include <string>
 #include <vector>
