@@ -63,8 +63,10 @@ GlWindow::~GlWindow() {
         if (auto* r = rt->FindSubsystem<engine::Renderer>()) r->DetachGl();
 }
 
+void EnsureDisplay() { static PrivateDisplay display; }
+
 std::unique_ptr<GlWindow> OpenGlWindow(engine::Runtime& rt, int width, int height, std::string& why) {
-    static PrivateDisplay display;
+    EnsureDisplay();
     frontend::WindowOptions o;
     o.width = width;
     o.height = height;

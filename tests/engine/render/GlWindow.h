@@ -12,6 +12,9 @@
 
 namespace render_test {
 
+// Starts the private display (or settles for what there is); OpenGlWindow does it too.
+void EnsureDisplay();
+
 // Opens a window of this size with the renderer of `rt` drawing into it; null and a reason when
 // there is no display here.
 struct GlWindow {

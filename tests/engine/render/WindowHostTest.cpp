@@ -1,0 +1,77 @@
+// The desktop window around a run: its shape follows the orientation and the player's resizing,
+// F1 shows the help, closing it quits, and screenshots are the window's picture.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <stb/stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "GlWindow.h"
+#include "app/frontend/WindowHost.h"
+#include "engine/render/Renderer.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+
+TEST(WindowHost, FollowsTheScreenHelpsAndQuitsOnClose) {
+    testing_support::Harness h;
+    render_test::EnsureDisplay();
+    std::string why;
+    auto host = frontend::WindowHost::Open(h.rt(), why, false);
+    if (!host) GTEST_SKIP() << "no window: " << why;
+    Screen& screen = h.rt().screen();
+    EXPECT_EQ(screen.width(), 540);
+    EXPECT_EQ(screen.height(), 960);
+
+    screen.SetOrientation(Orientation::LandscapeLeft);
+    ASSERT_TRUE(host->RunFrame(0.02f));
+    EXPECT_EQ(screen.width(), 960);
+    EXPECT_EQ(screen.height(), 540);
+
+    // The player drags the window to another size: the screen hears of it.
+    SDL_SetWindowSize(host->window().handle(), 800, 500);
+    for (int i = 0; i < 50 && screen.width() != 800; ++i) {
+        host->RunFrame(0.02f);
+        SDL_Delay(5);
+    }
+    EXPECT_EQ(screen.width(), 800);
+    EXPECT_EQ(screen.height(), 500);
+
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F1;
+    SDL_PushEvent(&key);
+    host->RunFrame(0.02f);
+    EXPECT_TRUE(host->help().visible());
+    EXPECT_GT(host->help().drawList().quads.size(), 20u);
+    EXPECT_TRUE(h.input().GetKey(Key::F1)) << "the game sees the key too";
+
+    // The screenshot is the window's size, with the help panel at the top left.
+    const std::string file = (std::filesystem::temp_directory_path() / "vr_window_shot.png").string();
+    ASSERT_EQ(host->Screenshot(file), "");
+    int w = 0, hh = 0, n = 0;
+    unsigned char* png = stbi_load(file.c_str(), &w, &hh, &n, 3);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(hh, 500);
+    bool whiteNearTop = false;  // help text, in the first rows of the file
+    for (int y = 20; y < 60 && !whiteNearTop; ++y)
+        for (int x = 20; x < 300; ++x) {
+            const unsigned char* p = png + (y * w + x) * 3;
+            if (p[0] > 200 && p[1] > 200 && p[2] > 200) whiteNearTop = true;
+        }
+    EXPECT_TRUE(whiteNearTop);
+    stbi_image_free(png);
+    if (const char* keep = std::getenv("VR_RENDER_TEST_PICTURES"))
+        std::filesystem::copy_file(file, std::filesystem::path(keep) / "WindowHost.png",
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(file);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(host->RunFrame(0.02f));
+    EXPECT_TRUE(h.rt().application().quitRequested());
+}
