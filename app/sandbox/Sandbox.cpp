@@ -5,6 +5,9 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/Labels.h"
+#include "engine/ui/Canvas.h"
 
 namespace app {
 
@@ -50,7 +53,7 @@ void RegisterSandboxScene() {
         sun.Add<Light>();
 
         GameObject& sparks = rt.CreateObject("Sparks", &cube.transform());
-        sparks.transform().SetLocalPosition({0.5f, 0.5f, 0.0f});
+        sparks.transform().SetLocalPosition({0.9f, 0.6f, 0.0f});
         sparks.transform().SetLocalEulerAngles({-60.0f, 0.0f, 0.0f});
         auto& ps = sparks.Add<ParticleSystem>();
         ps.color = Color::FromHex(0xFFE080);
@@ -72,6 +75,24 @@ void RegisterSandboxScene() {
             cam.SetClearColor(skies[i]);
             cam.SetDepth(static_cast<float>(i));
         }
+        // A greeting in two languages over both halves: plain glyphs and a distance field.
+        GameObject& canvas = rt.CreateObject("Canvas");
+        canvas.Add<Canvas>().referenceSize = {960.0f, 540.0f};
+        GameObject& hello = rt.CreateObject("Hello", &canvas.transform());
+        hello.Add<UiRect>().Anchor({0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, 48.0f});
+        Label& english = hello.Add<Label>();
+        english.text = "Hello from the Sandbox";
+        english.size = 32.0f;
+        english.alignH = TextAlignH::Center;
+        GameObject& nihao = rt.CreateObject("Nihao", &canvas.transform());
+        nihao.Add<UiRect>().Anchor({0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 48.0f});
+        DistanceFieldLabel& chinese = nihao.Add<DistanceFieldLabel>();
+        chinese.text = "你好，沙盒";
+        chinese.size = 32.0f;
+        chinese.language = kChinese;
+        chinese.alignH = TextAlignH::Center;
+        chinese.color = Color::FromHex(0xFFE080);
+
         engine::GameObject& clock = rt.CreateObject("Clock");
         clock.Add<SandboxClock>();
     });

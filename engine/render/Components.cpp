@@ -41,11 +41,14 @@ void TrailRenderer::OnDisabled() {
 
 void TrailRenderer::Sample(double now) {
     while (!points_.empty() && now - points_.front().born > static_cast<double>(time)) points_.pop_front();
+    // The last point is the head: it rides with the object and stays behind as a point of the
+    // ribbon once it is far enough from the one before it.
     const Vec3 p = transform().position();
-    if (points_.empty() || (p - points_.back().position).Length() >= minVertexDistance)
+    const std::size_t n = points_.size();
+    if (n < 2 || (points_[n - 1].position - points_[n - 2].position).Length() >= minVertexDistance)
         points_.push_back({p, now});
     else
-        points_.back() = {p, points_.back().born};  // the head follows the object between points
+        points_.back() = {p, now};
 }
 
 void ParticleSystem::OnEnabled() { Join(this); }
