@@ -7,6 +7,7 @@
 #include "app/frontend/Screenshot.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/UiSystem.h"
 
 namespace frontend {
 
@@ -97,13 +98,8 @@ engine::Vec2 WindowHost::ToEnginePixels(int x, int y) const {
 bool WindowHost::OverUi(engine::Vec2 p) const {
     const int w = rt_.screen().width(), h = rt_.screen().height();
     if (renderer_->OverButton(p, w, h)) return true;
-    const engine::UiFrameSource* ui = rt_.FindSubsystem<engine::UiFrameSource>();
-    if (!ui) return false;
-    // Backdrops that fill most of the window do not count, or nothing could ever be dragged.
-    const float big = 0.8f * static_cast<float>(w) * static_cast<float>(h);
-    for (const engine::UiDrawList& l : ui->uiFrame().canvases)
-        for (const engine::UiQuad& q : l.quads)
-            if (q.color.a > 0.01f && q.rect.width * q.rect.height < big && q.rect.Contains(p)) return true;
+    // Only what takes touches counts (buttons, toggles), so backdrops can still be dragged on.
+    if (const auto* ui = rt_.FindSubsystem<engine::UiSystem>()) return ui->HitTest(p) != nullptr;
     return false;
 }
 
