@@ -1,0 +1,1293 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/object/GameObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/runtime/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+// What a Bullet object stands for; kept in its user index, the slot in its user pointer.
+enum Kind : int {
+    kStaticObject = 1,  // a collider with no body
+    kBodyObject = 2,    // a body with its solid colliders
+    kFollower = 3,      // a trigger collider riding on a body
+    kControllerObject = 4,
+};
+
+// Contact points this close count as touching: every point Bullet keeps (its breaking distance is
+// 0.02), so a touch begins on the step the solver first acts on it.
+constexpr float kTouchSlop = 0.021f;
+constexpr float kMaxRayDistance = 1e4f;  // longer rays are cut to this
+constexpr float kMinSize = 1e-4f;
+
+btVector3 Bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion Bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 Ev(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat Eq(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+btTransform Pose(Vec3 p, Quat q) { return btTransform(Bt(q), Bt(p)); }
+
+Vec3 Abs(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+bool Same(Vec3 a, Vec3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w; }
+bool Near(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
+
+int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameObject().sceneId(); }
+
+}  // namespace
+
+struct BodySlot;
+
+struct ColliderSlot {
+    Collider* collider = nullptr;
+    BodySlot* body = nullptr;         // the body it rides on; null when static or a controller
+    btCollisionShape* shape = nullptr;
+    btTriangleIndexVertexArray* meshArray = nullptr;
+    std::vector<float> meshVertices;  // baked at the world scale
+    std::vector<int> meshIndices;
+    btCollisionObject* object = nullptr;  // static object, follower or controller
+    int child = -1;                       // index among the body's solids
+    Vec3 scale;                           // world scale the shape was made for
+    Vec3 lastPosition;                    // world pose, or pose in the body's frame
+    Quat lastRotation;
+    std::size_t index = 0;
+    bool pending = true;
+    bool warnedMesh = false;
+};
+
+struct BodySlot {
+    Body* body = nullptr;
+    btRigidBody* rb = nullptr;
+    btCompoundShape* compound = nullptr;  // null when the body has one collider at its origin
+    btEmptyShape* empty = nullptr;        // the shape of a body with no solid colliders
+    std::vector<ColliderSlot*> solids;
+    std::vector<ColliderSlot*> triggers;
+    Vec3 lastPosition;  // the transform's pose last seen or written
+    Quat lastRotation;
+    Vec3 preVelocity;   // velocity as the step began
+    Vec3 kinematicVelocity;
+    float ccdRadius = 0.0f;
+    std::size_t index = 0;
+    bool pending = true;
+    bool inWorld = false;
+    bool moved = false;  // written to by this step: the transform follows
+};
+
+namespace {
+
+BodySlot* BodyOfObject(const btCollisionObject* o) {
+    switch (o->getUserIndex()) {
+        case kBodyObject: return static_cast<BodySlot*>(o->getUserPointer());
+        case kFollower: return static_cast<ColliderSlot*>(o->getUserPointer())->body;
+        default: return nullptr;
+    }
+}
+
+// The collider behind a Bullet object; `index` picks the child of a body with several.
+ColliderSlot* SlotOf(const btCollisionObject* o, int index) {
+    switch (o->getUserIndex()) {
+        case kBodyObject: {
+            auto* b = static_cast<BodySlot*>(o->getUserPointer());
+            if (b->solids.empty()) return nullptr;
+            if (!b->compound) return b->solids[0];
+            return index >= 0 && index < static_cast<int>(b->solids.size()) ? b->solids[static_cast<std::size_t>(index)]
+                                                                              : nullptr;
+        }
+        case kStaticObject:
+        case kFollower:
+        case kControllerObject: return static_cast<ColliderSlot*>(o->getUserPointer());
+        default: return nullptr;
+    }
+}
+
+// Pairs Bullet may consider: never two static colliders, never a body with itself.
+struct OverlapFilter : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const int k0 = o0->getUserIndex();
+        const int k1 = o1->getUserIndex();
+        if (k0 == kStaticObject && k1 == kStaticObject) return false;
+        BodySlot* b0 = BodyOfObject(o0);
+        BodySlot* b1 = BodyOfObject(o1);
+        if (b0 && b0 == b1) return false;
+        if (k0 == kBodyObject && b0->solids.empty()) return false;
+        if (k1 == kBodyObject && b1->solids.empty()) return false;
+        return true;
+    }
+};
+
+struct Pair {
+    Collider* a;
+    Collider* b;
+    uint64_t sa;
+    uint64_t sb;
+    GameObject* ownerA;  // the object of a's body when that is another object
+    GameObject* ownerB;
+    Vec3 point;
+    Vec3 normal;  // towards a
+    Vec3 velocityA;
+    Vec3 velocityB;
+    bool trigger;
+    bool announced;
+
+    bool operator<(const Pair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
+    bool SameAs(const Pair& o) const { return sa == o.sa && sb == o.sb; }
+};
+
+struct Event {
+    Pair pair;
+    bool entered;
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    Runtime& runtime;
+    PhysicsWorld& self;
+    OverlapFilter filter;
+    std::unique_ptr<btDefaultCollisionConfiguration> config;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    std::unique_ptr<btDbvtBroadphase> broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+
+    std::vector<ColliderSlot*> colliders;
+    std::vector<BodySlot*> bodies;
+    std::vector<ColliderSlot*> pendingColliders;
+    std::vector<BodySlot*> pendingBodies;
+
+    std::vector<Pair> touching;  // sorted by serials
+    std::vector<Pair> current;
+    std::vector<Event> events;
+    std::vector<Pair> sweepPairs;
+    struct SweepHit {
+        ColliderSlot* slot;
+        float fraction;
+        Vec3 point;
+        Vec3 normal;
+    };
+    std::vector<SweepHit> sweepHits;
+    float stepLength = 0.02f;
+
+    Impl(Runtime& rt, PhysicsWorld& w) : runtime(rt), self(w) { MakeWorld(); }
+
+    ~Impl() {
+        for (ColliderSlot* c : colliders) {
+            DropCollider(*c);
+            c->collider->slot_ = nullptr;
+            delete c;
+        }
+        for (BodySlot* b : bodies) {
+            DropBody(*b);
+            b->body->slot_ = nullptr;
+            delete b;
+        }
+        world.reset();
+    }
+
+    void MakeWorld() {
+        config = std::make_unique<btDefaultCollisionConfiguration>();
+        dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+        world->setGravity(Bt(self.gravity_));
+        world->getPairCache()->setOverlapFilterCallback(&filter);
+    }
+
+    // --- Poses --------------------------------------------------------------------------------
+
+    static void WorldPose(const Collider& c, Vec3& p, Quat& q) {
+        const Transform& t = c.transform();
+        q = c.shape() == Collider::Shape::Controller ? Quat::Identity() : t.rotation();
+        p = t.position() + t.rotation() * Scale(t.lossyScale(), c.centre());
+    }
+
+    static void RelativePose(const Collider& c, const Body& b, Vec3& p, Quat& q) {
+        Vec3 cp;
+        Quat cq;
+        WorldPose(c, cp, cq);
+        const Quat inv = Inverse(b.transform().rotation());
+        p = inv * (cp - b.transform().position());
+        q = Normalize(inv * cq);
+    }
+
+    // --- Shapes -------------------------------------------------------------------------------
+
+    void FreeShape(ColliderSlot& s) {
+        delete s.shape;
+        s.shape = nullptr;
+        delete s.meshArray;
+        s.meshArray = nullptr;
+        s.meshVertices.clear();
+        s.meshIndices.clear();
+    }
+
+    void BuildShape(ColliderSlot& s) {
+        FreeShape(s);
+        Collider& c = *s.collider;
+        const Vec3 signedScale = c.transform().lossyScale();
+        const Vec3 sc = Abs(signedScale);
+        s.scale = signedScale;
+        switch (c.shape()) {
+            case Collider::Shape::Box: {
+                Vec3 half = Scale(static_cast<BoxCollider&>(c).size(), sc) * 0.5f;
+                half = {std::max(half.x, kMinSize), std::max(half.y, kMinSize), std::max(half.z, kMinSize)};
+                auto* box = new btBoxShape(Bt(half));
+                box->setMargin(std::min(0.04f, 0.2f * std::min({half.x, half.y, half.z})));
+                s.shape = box;
+                break;
+            }
+            case Collider::Shape::Sphere: {
+                const float r = static_cast<SphereCollider&>(c).radius() * std::max({sc.x, sc.y, sc.z});
+                s.shape = new btSphereShape(std::max(r, kMinSize));
+                break;
+            }
+            case Collider::Shape::Capsule: {
+                auto& cap = static_cast<CapsuleCollider&>(c);
+                const float axial[3] = {sc.x, sc.y, sc.z};
+                const int d = cap.direction();
+                const float radial = std::max(axial[(d + 1) % 3], axial[(d + 2) % 3]);
+                const float r = std::max(cap.radius() * radial, kMinSize);
+                const float cyl = std::max(0.0f, cap.height() * axial[d] - 2.0f * r);
+                if (d == 0)
+                    s.shape = new btCapsuleShapeX(r, cyl);
+                else if (d == 2)
+                    s.shape = new btCapsuleShapeZ(r, cyl);
+                else
+                    s.shape = new btCapsuleShape(r, cyl);
+                break;
+            }
+            case Collider::Shape::Controller: {
+                auto& cc = static_cast<CharacterController&>(c);
+                const float r = std::max(cc.radius() * std::max(sc.x, sc.z), kMinSize);
+                const float cyl = std::max(0.0f, cc.height() * sc.y - 2.0f * r);
+                s.shape = new btCapsuleShape(r, cyl);
+                break;
+            }
+            case Collider::Shape::Mesh: {
+                const auto& mesh = static_cast<MeshCollider&>(c).mesh();
+                if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty()) break;
+                s.meshVertices.reserve(mesh->vertices.size() * 3);
+                for (Vec3 v : mesh->vertices) {
+                    const Vec3 w = Scale(v, signedScale);
+                    s.meshVertices.insert(s.meshVertices.end(), {w.x, w.y, w.z});
+                }
+                const int vertexCount = static_cast<int>(mesh->vertices.size());
+                for (std::size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+                    const int a = mesh->indices[i], b = mesh->indices[i + 1], d = mesh->indices[i + 2];
+                    if (a < 0 || b < 0 || d < 0 || a >= vertexCount || b >= vertexCount || d >= vertexCount) continue;
+                    s.meshIndices.insert(s.meshIndices.end(), {a, b, d});
+                }
+                if (s.meshIndices.empty()) break;
+                s.meshArray = new btTriangleIndexVertexArray(
+                    static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), 3 * sizeof(int), vertexCount,
+                    s.meshVertices.data(), 3 * sizeof(float));
+                s.shape = new btBvhTriangleMeshShape(s.meshArray, true);
+                break;
+            }
+        }
+    }
+
+    // --- Colliders in and out of the Bullet world ---------------------------------------------
+
+    void MarkBodyPending(BodySlot& b) {
+        if (b.inWorld) {
+            world->removeRigidBody(b.rb);
+            b.inWorld = false;
+        }
+        if (!b.pending) {
+            b.pending = true;
+            pendingBodies.push_back(&b);
+        }
+    }
+
+    void MarkPending(ColliderSlot& s) {
+        if (s.pending) return;
+        s.pending = true;
+        pendingColliders.push_back(&s);
+    }
+
+    void FreeObject(ColliderSlot& s) {
+        if (!s.object) return;
+        world->removeCollisionObject(s.object);
+        delete s.object;
+        s.object = nullptr;
+    }
+
+    // Takes the collider out of wherever it is in the Bullet world; its shape stays.
+    void DropCollider(ColliderSlot& s) {
+        FreeObject(s);
+        if (BodySlot* b = s.body) {
+            MarkBodyPending(*b);
+            std::erase(b->solids, &s);
+            std::erase(b->triggers, &s);
+            s.body = nullptr;
+        }
+        s.child = -1;
+    }
+
+    void DropBody(BodySlot& b) {
+        if (b.inWorld) world->removeRigidBody(b.rb);
+        b.inWorld = false;
+        delete b.rb;
+        b.rb = nullptr;
+        delete b.compound;
+        b.compound = nullptr;
+        delete b.empty;
+        b.empty = nullptr;
+        for (ColliderSlot* c : b.solids) {
+            c->body = nullptr;
+            c->child = -1;
+            MarkPending(*c);
+        }
+        for (ColliderSlot* c : b.triggers) {
+            FreeObject(*c);
+            c->body = nullptr;
+            MarkPending(*c);
+        }
+        b.solids.clear();
+        b.triggers.clear();
+    }
+
+    // The nearest live body on the collider's object or its parents.
+    static BodySlot* FindBody(const Collider& c) {
+        for (const Transform* t = &c.transform(); t; t = t->parent())
+            for (const auto& comp : t->gameObject().components())
+                if (auto* b = dynamic_cast<Body*>(comp.get()); b && b->slot_) return b->slot_;
+        return nullptr;
+    }
+
+    btCollisionObject* MakeObject(ColliderSlot& s, Kind kind) {
+        auto* o = new btCollisionObject();
+        o->setCollisionShape(s.shape);
+        o->setUserPointer(&s);
+        o->setUserIndex(kind);
+        int flags = 0;
+        if (kind == kStaticObject) flags |= btCollisionObject::CF_STATIC_OBJECT;
+        if (kind != kStaticObject) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (s.collider->isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        o->setCollisionFlags(flags);
+        return o;
+    }
+
+    void PlaceFollower(ColliderSlot& s) {
+        const btTransform t = s.body->rb->getWorldTransform() * Pose(s.lastPosition, s.lastRotation);
+        s.object->setWorldTransform(t);
+        s.object->setInterpolationWorldTransform(t);
+        world->updateSingleAabb(s.object);
+    }
+
+    void ResolveCollider(ColliderSlot& s) {
+        s.pending = false;
+        DropCollider(s);
+        Collider& c = *s.collider;
+        BuildShape(s);
+        if (!s.shape) return;  // nothing to collide with (an empty mesh): registered, not in the world
+        BodySlot* b = c.shape() == Collider::Shape::Controller ? nullptr : FindBody(c);
+        if (b && c.shape() == Collider::Shape::Mesh) {
+            if (!s.warnedMesh)
+                runtime.log().Warning("The mesh collider on '" + c.gameObject().name() +
+                                      "' stays static: meshes cannot move with a body");
+            s.warnedMesh = true;
+            b = nullptr;
+        }
+        if (b) {
+            s.body = b;
+            RelativePose(c, *b->body, s.lastPosition, s.lastRotation);
+            if (c.isTrigger()) {
+                b->triggers.push_back(&s);
+                s.object = MakeObject(s, kFollower);
+                s.object->setActivationState(DISABLE_DEACTIVATION);
+                world->addCollisionObject(s.object, 1, -1);
+                if (b->rb) PlaceFollower(s);
+            } else {
+                b->solids.push_back(&s);
+            }
+            MarkBodyPending(*b);
+            return;
+        }
+        WorldPose(c, s.lastPosition, s.lastRotation);
+        const bool controller = c.shape() == Collider::Shape::Controller;
+        s.object = MakeObject(s, controller ? kControllerObject : kStaticObject);
+        s.object->setWorldTransform(Pose(s.lastPosition, s.lastRotation));
+        s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
+        world->addCollisionObject(s.object, 1, -1);
+        s.object->forceActivationState(controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    }
+
+    void RebuildBody(BodySlot& b) {
+        b.pending = false;
+        Body& body = *b.body;
+        if (b.inWorld) world->removeRigidBody(b.rb);
+        b.inWorld = false;
+        std::sort(b.solids.begin(), b.solids.end(),
+                  [](ColliderSlot* x, ColliderSlot* y) { return x->collider->serial() < y->collider->serial(); });
+
+        delete b.compound;
+        b.compound = nullptr;
+        btCollisionShape* shape = nullptr;
+        const bool direct = b.solids.size() == 1 && Near(b.solids[0]->lastPosition, Vec3{}) &&
+                            b.solids[0]->lastRotation == Quat::Identity();
+        if (direct) {
+            shape = b.solids[0]->shape;
+            b.solids[0]->child = 0;
+        } else if (!b.solids.empty()) {
+            b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
+            for (std::size_t i = 0; i < b.solids.size(); ++i) {
+                ColliderSlot& s = *b.solids[i];
+                b.compound->addChildShape(Pose(s.lastPosition, s.lastRotation), s.shape);
+                s.child = static_cast<int>(i);
+            }
+            shape = b.compound;
+        } else {
+            if (!b.empty) b.empty = new btEmptyShape();
+            shape = b.empty;
+        }
+
+        const bool kinematic = body.isKinematic();
+        const float mass = kinematic ? 0.0f : std::max(body.mass(), 1e-4f);
+        btVector3 inertia(0, 0, 0);
+        if (!kinematic && !b.solids.empty()) shape->calculateLocalInertia(mass, inertia);
+
+        const btTransform pose = Pose(body.transform().position(), body.transform().rotation());
+        if (!b.rb) {
+            btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
+            b.rb = new btRigidBody(info);
+            b.rb->setUserPointer(&b);
+            b.rb->setUserIndex(kBodyObject);
+            b.rb->setLinearVelocity(Bt(body.velocity_));
+            b.rb->setAngularVelocity(Bt(body.angularVelocity_));
+            b.rb->setWorldTransform(pose);
+            b.rb->setInterpolationWorldTransform(pose);
+        } else {
+            b.rb->setCollisionShape(shape);
+            b.rb->setMassProps(mass, inertia);
+        }
+        b.lastPosition = body.transform().position();
+        b.lastRotation = body.transform().rotation();
+        int flags = b.rb->getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+        if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        b.rb->setCollisionFlags(flags);
+        b.rb->setFlags(body.useGravity() ? 0 : BT_DISABLE_WORLD_GRAVITY);
+        b.rb->setGravity(body.useGravity() ? Bt(self.gravity_) : btVector3(0, 0, 0));
+        b.rb->setDamping(std::clamp(body.drag(), 0.0f, 1.0f), std::clamp(body.angularDrag(), 0.0f, 1.0f));
+        b.rb->setAngularFactor(body.lockRotation() ? 0.0f : 1.0f);
+        b.rb->updateInertiaTensor();
+        if (kinematic) {
+            b.rb->setLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setAngularVelocity(btVector3(0, 0, 0));
+        }
+
+        // Fast bodies sweep their motion so they cannot step over thin walls.
+        b.ccdRadius = 0.0f;
+        if (!b.solids.empty()) {
+            btVector3 lo, hi;
+            shape->getAabb(btTransform::getIdentity(), lo, hi);
+            const btVector3 half = (hi - lo) * 0.5f;
+            b.ccdRadius = std::max(kMinSize, std::min({half.x(), half.y(), half.z()}));
+        } else {
+            for (ColliderSlot* t : b.triggers) {
+                btVector3 lo, hi;
+                t->shape->getAabb(btTransform::getIdentity(), lo, hi);
+                const btVector3 half = (hi - lo) * 0.5f;
+                const float r = std::max(kMinSize, std::min({half.x(), half.y(), half.z()}));
+                b.ccdRadius = b.ccdRadius == 0.0f ? r : std::min(b.ccdRadius, r);
+            }
+        }
+        if (!kinematic && !b.solids.empty()) {
+            b.rb->setCcdMotionThreshold(b.ccdRadius);
+            b.rb->setCcdSweptSphereRadius(b.ccdRadius * 0.8f);
+        } else {
+            b.rb->setCcdMotionThreshold(0.0f);
+        }
+
+        // A kinematic body with only triggers has nothing for Bullet to do: its followers say it all.
+        if (!(kinematic && b.solids.empty())) {
+            world->addRigidBody(b.rb, 1, -1);
+            b.inWorld = true;
+            if (!body.useGravity()) b.rb->setGravity(btVector3(0, 0, 0));
+            b.rb->forceActivationState(kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            b.rb->setDeactivationTime(0);
+        }
+        for (ColliderSlot* t : b.triggers) PlaceFollower(*t);
+    }
+
+    void ResolvePending() {
+        // Colliders that may change body: those of new or changed bodies are already listed.
+        while (!pendingColliders.empty() || !pendingBodies.empty()) {
+            std::vector<ColliderSlot*> cs;
+            cs.swap(pendingColliders);
+            for (ColliderSlot* s : cs)
+                if (s->pending) ResolveCollider(*s);
+            std::vector<BodySlot*> bs;
+            bs.swap(pendingBodies);
+            for (BodySlot* b : bs)
+                if (b->pending) RebuildBody(*b);
+        }
+    }
+
+    // --- Catching up with transforms moved by code --------------------------------------------
+
+    void WakeTouching(const Collider& c) {
+        for (const Pair& p : touching) {
+            const Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
+            if (!other || !other->slot_ || !other->slot_->body || !other->slot_->body->rb) continue;
+            other->slot_->body->rb->activate(true);
+        }
+    }
+
+    void SyncPoses() {
+        for (BodySlot* b : bodies) {
+            if (!b->rb) continue;
+            const Transform& t = b->body->transform();
+            const Vec3 p = t.position();
+            const Quat q = t.rotation();
+            if (Same(p, b->lastPosition) && Same(q, b->lastRotation)) continue;
+            const btTransform pose = Pose(p, q);
+            b->rb->setWorldTransform(pose);
+            b->rb->setInterpolationWorldTransform(pose);
+            b->lastPosition = p;
+            b->lastRotation = q;
+            if (b->inWorld) {
+                world->updateSingleAabb(b->rb);
+                if (!b->body->isKinematic()) b->rb->activate(true);
+            }
+            for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
+        }
+        for (ColliderSlot* s : colliders) {
+            if (s->pending || !s->shape) continue;
+            Collider& c = *s->collider;
+            const Transform& t = c.transform();
+            if (!Same(t.lossyScale(), s->scale)) {
+                MarkPending(*s);
+                continue;
+            }
+            if (BodySlot* b = s->body) {
+                if (&c.gameObject() == &b->body->gameObject()) continue;  // fixed in the body
+                Vec3 p;
+                Quat q;
+                RelativePose(c, *b->body, p, q);
+                if ((p - s->lastPosition).SqrLength() < 1e-8f && q == s->lastRotation) continue;
+                s->lastPosition = p;
+                s->lastRotation = q;
+                if (s->object) {
+                    PlaceFollower(*s);
+                } else if (b->compound) {
+                    b->compound->updateChildTransform(s->child, Pose(p, q), true);
+                    if (b->inWorld) world->updateSingleAabb(b->rb);
+                } else {
+                    MarkBodyPending(*b);  // moved off the body's origin: needs a compound now
+                }
+                continue;
+            }
+            Vec3 p;
+            Quat q;
+            WorldPose(c, p, q);
+            if (Same(p, s->lastPosition) && Same(q, s->lastRotation)) continue;
+            s->lastPosition = p;
+            s->lastRotation = q;
+            s->object->setWorldTransform(Pose(p, q));
+            s->object->setInterpolationWorldTransform(s->object->getWorldTransform());
+            world->updateSingleAabb(s->object);
+            if (c.shape() != Collider::Shape::Controller) WakeTouching(c);
+        }
+        if (!pendingColliders.empty() || !pendingBodies.empty()) ResolvePending();
+    }
+
+    // --- The step -------------------------------------------------------------------------------
+
+    struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+        BodySlot* self = nullptr;
+        std::vector<SweepHit>* out = nullptr;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            BodySlot* b = BodyOfObject(o);
+            return !(b && b == self);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            if (ColliderSlot* s = SlotOf(r.m_hitCollisionObject, index))
+                out->push_back({s, r.m_hitFraction, Ev(r.m_hitPointLocal), Ev(r.m_hitNormalLocal)});
+            return m_closestHitFraction;  // every hit, not just the nearest
+        }
+    };
+
+    // What a fast body passes through in this step: triggers it would jump over (or anything, for
+    // a fast trigger), up to the first solid thing it would stop at.
+    void SweepFastBody(BodySlot& b, Vec3 motion) {
+        auto sweep = [&](ColliderSlot& s, const btTransform& from) {
+            auto* convex = dynamic_cast<btConvexShape*>(s.shape);
+            if (!convex) return;
+            btTransform to = from;
+            to.setOrigin(from.getOrigin() + Bt(motion));
+            sweepHits.clear();
+            SweepCallback cb;
+            cb.self = &b;
+            cb.out = &sweepHits;
+            world->convexSweepTest(convex, from, to, cb);
+            const bool selfTrigger = s.collider->isTrigger();
+            float stop = 2.0f;
+            if (!selfTrigger)
+                for (const SweepHit& h : sweepHits)
+                    if (!h.slot->collider->isTrigger()) stop = std::min(stop, h.fraction);
+            for (const SweepHit& h : sweepHits) {
+                const bool otherTrigger = h.slot->collider->isTrigger();
+                if (!selfTrigger && !otherTrigger) continue;  // solid against solid: the solver meets it
+                if (h.fraction > stop) continue;
+                AddPair(sweepPairs, *s.collider, *h.slot->collider, h.point, h.normal);
+            }
+        };
+        const btTransform& pose = b.rb->getWorldTransform();
+        if (!b.compound && !b.solids.empty())
+            sweep(*b.solids[0], pose);
+        else
+            for (ColliderSlot* s : b.solids) sweep(*s, pose * Pose(s->lastPosition, s->lastRotation));
+        for (ColliderSlot* t : b.triggers) sweep(*t, t->object->getWorldTransform());
+    }
+
+    Vec3 VelocityOf(const Collider& c) const {
+        const ColliderSlot* s = c.slot_;
+        if (!s) return {};
+        if (s->body) return s->body->preVelocity;
+        if (c.shape() == Collider::Shape::Controller) return static_cast<const CharacterController&>(c).velocity();
+        return {};
+    }
+
+    static GameObject* OwnerOf(const Collider& c) {
+        const ColliderSlot* s = c.slot_;
+        if (!s || !s->body) return nullptr;
+        GameObject& o = s->body->body->gameObject();
+        return &o == &c.gameObject() ? nullptr : &o;
+    }
+
+    // normal points towards a.
+    void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal) {
+        Pair p{&a, &b, a.serial(), b.serial(), OwnerOf(a), OwnerOf(b), point, normal,
+               VelocityOf(a), VelocityOf(b), a.isTrigger() || b.isTrigger(), false};
+        if (p.sa > p.sb) {
+            std::swap(p.a, p.b);
+            std::swap(p.sa, p.sb);
+            std::swap(p.ownerA, p.ownerB);
+            std::swap(p.velocityA, p.velocityB);
+            p.normal = -p.normal;
+        }
+        into.push_back(p);
+    }
+
+    void GatherPairs() {
+        current.clear();
+        const int n = dispatcher->getNumManifolds();
+        for (int i = 0; i < n; ++i) {
+            btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            const int k = m->getNumContacts();
+            if (k == 0) continue;
+            int best = 0;
+            for (int j = 1; j < k; ++j)
+                if (m->getContactPoint(j).getDistance() < m->getContactPoint(best).getDistance()) best = j;
+            const btManifoldPoint& pt = m->getContactPoint(best);
+            if (pt.getDistance() > kTouchSlop) continue;
+            ColliderSlot* a = SlotOf(m->getBody0(), pt.m_index0);
+            ColliderSlot* b = SlotOf(m->getBody1(), pt.m_index1);
+            if (!a || !b || a == b) continue;
+            const Vec3 point = Ev((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            AddPair(current, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB));
+        }
+        current.insert(current.end(), sweepPairs.begin(), sweepPairs.end());
+        sweepPairs.clear();
+        std::sort(current.begin(), current.end());
+        current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+                      current.end());
+    }
+
+    void Diff() {
+        events.clear();
+        std::size_t i = 0, j = 0;
+        while (i < touching.size() || j < current.size()) {
+            if (j == current.size() || (i < touching.size() && touching[i] < current[j])) {
+                if (touching[i].announced) events.push_back({touching[i], false});
+                ++i;
+            } else if (i == touching.size() || current[j] < touching[i]) {
+                events.push_back({current[j], true});
+                ++j;
+            } else {
+                current[j].announced = touching[i].announced;
+                ++i;
+                ++j;
+            }
+        }
+        touching.swap(current);
+    }
+
+    void Tell(Collider& self, GameObject* owner, Collider& other, bool entered) {
+        if (entered) {
+            runtime.DeliverTriggerEntered(self.gameObject(), other);
+            if (owner) runtime.DeliverTriggerEntered(*owner, other);
+        } else {
+            runtime.DeliverTriggerLeft(self.gameObject(), other);
+            if (owner) runtime.DeliverTriggerLeft(*owner, other);
+        }
+    }
+
+    void TellContact(Collider& self, GameObject* owner, const Contact& c) {
+        runtime.DeliverContact(self.gameObject(), c);
+        if (owner) runtime.DeliverContact(*owner, c);
+    }
+
+    void Deliver() {
+        for (std::size_t e = 0; e < events.size(); ++e) {
+            const Event ev = events[e];
+            const Pair& p = ev.pair;
+            if (ev.entered) {
+                // Something earlier in this delivery may have taken one of them out of the world.
+                auto it = std::lower_bound(touching.begin(), touching.end(), p);
+                if (it == touching.end() || !it->SameAs(p)) continue;
+                it->announced = true;
+                if (p.trigger) {
+                    Tell(*p.a, p.ownerA, *p.b, true);
+                    Tell(*p.b, p.ownerB, *p.a, true);
+                } else {
+                    TellContact(*p.a, p.ownerA, Contact{p.b, p.point, p.normal, p.velocityB - p.velocityA});
+                    TellContact(*p.b, p.ownerB, Contact{p.a, p.point, -p.normal, p.velocityA - p.velocityB});
+                }
+            } else if (p.trigger) {
+                Tell(*p.a, p.ownerA, *p.b, false);
+                Tell(*p.b, p.ownerB, *p.a, false);
+            }
+        }
+        events.clear();
+    }
+
+    void Step(float dt) {
+        stepLength = dt;
+        ResolvePending();
+        SyncPoses();
+        const btVector3 g = Bt(self.gravity_);
+        for (BodySlot* b : bodies) {
+            if (!b->rb) continue;
+            Body& body = *b->body;
+            btRigidBody& rb = *b->rb;
+            b->moved = false;
+            if (body.isKinematic()) {
+                b->kinematicVelocity = {};
+                if (body.hasMove_) {
+                    const btTransform& old = rb.getWorldTransform();
+                    const Quat q = body.moveRotates_ ? body.moveRotation_ : Eq(old.getRotation());
+                    b->kinematicVelocity = (body.movePosition_ - Ev(old.getOrigin())) / dt;
+                    rb.setWorldTransform(Pose(body.movePosition_, q));
+                    if (!b->inWorld) rb.setInterpolationWorldTransform(rb.getWorldTransform());
+                    b->moved = true;
+                    for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
+                }
+                b->preVelocity = b->kinematicVelocity;
+            } else {
+                if (!body.force_.EqualsZero()) {
+                    rb.applyCentralForce(Bt(body.force_));
+                    rb.activate(true);
+                }
+                if (body.hasMove_) {
+                    const Quat q = body.moveRotates_ ? body.moveRotation_ : Eq(rb.getWorldTransform().getRotation());
+                    const btTransform pose = Pose(body.movePosition_, q);
+                    rb.setWorldTransform(pose);
+                    rb.setInterpolationWorldTransform(pose);
+                    rb.activate(true);
+                    b->moved = true;
+                    for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
+                }
+                b->preVelocity = Ev(rb.getLinearVelocity());
+                if (rb.isActive() && b->ccdRadius > 0.0f) {
+                    const btVector3 accel = (body.useGravity() ? g : btVector3(0, 0, 0)) + rb.getTotalForce() * rb.getInvMass();
+                    const Vec3 motion = Ev((rb.getLinearVelocity() + accel * dt) * dt);
+                    if (motion.SqrLength() > b->ccdRadius * b->ccdRadius) SweepFastBody(*b, motion);
+                }
+            }
+            body.force_ = {};
+            body.hasMove_ = false;
+        }
+
+        world->stepSimulation(dt, 0, dt);
+
+        for (BodySlot* b : bodies) {
+            if (!b->rb) continue;
+            Body& body = *b->body;
+            btRigidBody& rb = *b->rb;
+            const bool dynamicMoved = !body.isKinematic() && b->inWorld && rb.isActive();
+            if (!dynamicMoved && !b->moved) continue;
+            const btTransform& pose = rb.getWorldTransform();
+            Transform& t = body.transform();
+            t.SetPositionAndRotation(Ev(pose.getOrigin()), Eq(pose.getRotation()));
+            b->lastPosition = t.position();
+            b->lastRotation = t.rotation();
+            for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
+        }
+        GatherPairs();
+        Diff();
+        Deliver();
+    }
+
+    // --- Leaving --------------------------------------------------------------------------------
+
+    void Remove(ColliderSlot* s, bool tellLeft) {
+        Collider& c = *s->collider;
+        // Bodies resting on it should notice it has gone.
+        WakeTouching(c);
+        std::vector<Pair> left;
+        for (const Pair& p : touching)
+            if ((p.a == &c || p.b == &c) && p.trigger && p.announced) left.push_back(p);
+        std::erase_if(touching, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+        std::erase_if(sweepPairs, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
+
+        DropCollider(*s);
+        FreeShape(*s);
+        if (s->pending) std::erase(pendingColliders, s);
+        colliders[s->index] = colliders.back();
+        colliders[s->index]->index = s->index;
+        colliders.pop_back();
+        c.slot_ = nullptr;
+        delete s;
+        if (!tellLeft) return;
+        for (const Pair& p : left) {
+            Tell(*p.a, p.ownerA, *p.b, false);
+            Tell(*p.b, p.ownerB, *p.a, false);
+        }
+    }
+
+    void Remove(BodySlot* b) {
+        DropBody(*b);
+        if (b->pending) std::erase(pendingBodies, b);
+        bodies[b->index] = bodies.back();
+        bodies[b->index]->index = b->index;
+        bodies.pop_back();
+        b->body->slot_ = nullptr;
+        delete b;
+    }
+};
+
+// ---------------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : impl_(std::make_unique<Impl>(runtime, *this)) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.slot_) return;
+    auto* s = new ColliderSlot();
+    s->collider = &c;
+    s->index = impl_->colliders.size();
+    impl_->colliders.push_back(s);
+    impl_->pendingColliders.push_back(s);
+    c.slot_ = s;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    if (c.slot_) impl_->Remove(c.slot_, true);
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c) {
+    if (c.slot_) impl_->MarkPending(*c.slot_);
+}
+
+void PhysicsWorld::AddBody(Body& b) {
+    if (b.slot_) return;
+    auto* s = new BodySlot();
+    s->body = &b;
+    s->index = impl_->bodies.size();
+    impl_->bodies.push_back(s);
+    impl_->pendingBodies.push_back(s);
+    b.slot_ = s;
+    // Colliders below it may ride on it now.
+    std::vector<Transform*> stack{&b.transform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->gameObject().components())
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_) impl_->MarkPending(*c->slot_);
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+}
+
+void PhysicsWorld::RemoveBody(Body& b) {
+    if (!b.slot_) return;
+    b.velocity_ = Velocity(b);
+    b.angularVelocity_ = AngularVelocity(b);
+    impl_->Remove(b.slot_);
+}
+
+void PhysicsWorld::BodyChanged(Body& b) {
+    if (b.slot_) impl_->MarkBodyPending(*b.slot_);
+}
+
+void PhysicsWorld::Prepare(bool syncPoses) {
+    impl_->ResolvePending();
+    if (syncPoses) impl_->SyncPoses();
+}
+
+void PhysicsWorld::Step(float step) { impl_->Step(step); }
+
+void PhysicsWorld::SceneUnloading(int sceneId) {
+    Impl& m = *impl_;
+    // Kept colliders inside the scene's triggers hear that they left; the scene itself hears nothing.
+    std::vector<Pair> left;
+    for (const Pair& p : m.touching) {
+        const bool goesA = SceneOf(*p.a) == sceneId;
+        const bool goesB = SceneOf(*p.b) == sceneId;
+        if (goesA != goesB && p.trigger && p.announced) left.push_back(p);
+    }
+    std::erase_if(m.touching, [sceneId](const Pair& p) { return SceneOf(*p.a) == sceneId || SceneOf(*p.b) == sceneId; });
+
+    // A fresh Bullet world: everything is dropped, what was kept comes back on the next step.
+    std::vector<Collider*> keptColliders;
+    std::vector<Body*> keptBodies;
+    for (ColliderSlot* s : m.colliders)
+        if (SceneOf(*s->collider) != sceneId) keptColliders.push_back(s->collider);
+    for (BodySlot* b : m.bodies)
+        if (b->body->gameObject().transform().Root().gameObject().sceneId() != sceneId) keptBodies.push_back(b->body);
+    std::vector<Pair> keptPairs;
+    keptPairs.swap(m.touching);
+    while (!m.colliders.empty()) m.Remove(m.colliders.back(), false);
+    while (!m.bodies.empty()) m.Remove(m.bodies.back());
+    m.pendingColliders.clear();
+    m.pendingBodies.clear();
+    m.world.reset();
+    m.solver.reset();
+    m.broadphase.reset();
+    m.dispatcher.reset();
+    m.config.reset();
+    m.MakeWorld();
+    for (Body* b : keptBodies) AddBody(*b);
+    for (Collider* c : keptColliders) AddCollider(*c);
+    m.touching.swap(keptPairs);
+
+    for (const Pair& p : left) {
+        if (SceneOf(*p.a) != sceneId) m.Tell(*p.a, p.ownerA, *p.b, false);
+        if (SceneOf(*p.b) != sceneId) m.Tell(*p.b, p.ownerB, *p.a, false);
+    }
+}
+
+// --- Queries -----------------------------------------------------------------------------------
+
+namespace {
+
+bool Accepts(const ColliderSlot* s, uint32_t mask, bool hitTriggers) {
+    if (!s) return false;
+    if (s->collider->isTrigger() && !hitTriggers) return false;
+    return (mask & LayerBit(s->collider->layer())) != 0;
+}
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    uint32_t mask = kAllLayers;
+    bool triggers = false;
+    bool all = false;
+    btVector3 from, to;
+    float length = 0.0f;
+    RayHit best;
+    std::vector<RayHit>* hits = nullptr;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kBodyObject) {
+            for (const ColliderSlot* s : static_cast<const BodySlot*>(o->getUserPointer())->solids)
+                if (Accepts(s, mask, triggers)) return true;
+            return false;
+        }
+        return Accepts(SlotOf(o, -1), mask, triggers);
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderSlot* s = SlotOf(r.m_collisionObject, index);
+        if (!Accepts(s, mask, triggers)) return m_closestHitFraction;
+        RayHit h;
+        h.distance = r.m_hitFraction * length;
+        h.point = Ev(from.lerp(to, r.m_hitFraction));
+        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        h.normal = Ev(n).Normalized();
+        h.collider = s->collider;
+        h.object = &s->collider->gameObject();
+        if (all) {
+            hits->push_back(h);
+            return m_closestHitFraction;
+        }
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = r.m_collisionObject;
+        best = h;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, RayHit& hit, bool hitTriggers) {
+    const Vec3 dir = direction.Normalized();
+    if (dir.EqualsZero() || !(maxDistance > 0.0f)) return false;
+    Prepare(false);
+    RayCallback cb;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.length = std::min(maxDistance, kMaxRayDistance);
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + dir * cb.length);
+    impl_->world->rayTest(cb.from, cb.to, cb);
+    if (!cb.hasHit()) return false;
+    hit = cb.best;
+    return true;
+}
+
+int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, std::vector<RayHit>& hits,
+                             bool hitTriggers) {
+    hits.clear();
+    const Vec3 dir = direction.Normalized();
+    if (dir.EqualsZero() || !(maxDistance > 0.0f)) return 0;
+    Prepare(false);
+    RayCallback cb;
+    cb.mask = mask;
+    cb.triggers = hitTriggers;
+    cb.all = true;
+    cb.hits = &hits;
+    cb.length = std::min(maxDistance, kMaxRayDistance);
+    cb.from = Bt(origin);
+    cb.to = Bt(origin + dir * cb.length);
+    impl_->world->rayTest(cb.from, cb.to, cb);
+    // Nearest first; one hit per collider (a mesh can be met many times).
+    auto nearer = [](const RayHit& a, const RayHit& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->serial() < b.collider->serial();
+    };
+    std::sort(hits.begin(), hits.end(), nearer);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+        bool seen = false;
+        for (std::size_t j = 0; j < kept && !seen; ++j) seen = hits[j].collider == hits[i].collider;
+        if (!seen) hits[kept++] = hits[i];
+    }
+    hits.resize(kept);
+    return static_cast<int>(kept);
+}
+
+void PhysicsWorld::SetGravity(Vec3 g) {
+    gravity_ = g;
+    impl_->world->setGravity(Bt(g));
+    for (BodySlot* b : impl_->bodies)
+        if (b->rb && !b->body->isKinematic() && b->body->useGravity()) {
+            b->rb->setGravity(Bt(g));
+            b->rb->activate(true);
+        }
+}
+
+void PhysicsWorld::CollectStaticColliders(std::vector<Collider*>& out) {
+    Prepare(false);
+    for (ColliderSlot* s : impl_->colliders)
+        if (s->shape && !s->body && !s->collider->isTrigger() && s->collider->shape() != Collider::Shape::Controller)
+            out.push_back(s->collider);
+    std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->serial() < b->serial(); });
+}
+
+std::size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
+std::size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }
+
+// --- Bodies ------------------------------------------------------------------------------------
+
+Vec3 PhysicsWorld::Velocity(const Body& b) const {
+    const BodySlot* s = b.slot_;
+    if (!s || !s->rb) return b.velocity_;
+    if (b.isKinematic()) return s->kinematicVelocity;
+    return Ev(s->rb->getLinearVelocity());
+}
+
+void PhysicsWorld::SetVelocity(Body& b, Vec3 v) {
+    b.velocity_ = v;
+    BodySlot* s = b.slot_;
+    if (!s || !s->rb || b.isKinematic()) return;
+    s->rb->setLinearVelocity(Bt(v));
+    if (!v.EqualsZero()) s->rb->activate(true);
+}
+
+Vec3 PhysicsWorld::AngularVelocity(const Body& b) const {
+    const BodySlot* s = b.slot_;
+    if (!s || !s->rb) return b.angularVelocity_;
+    return Ev(s->rb->getAngularVelocity());
+}
+
+void PhysicsWorld::SetAngularVelocity(Body& b, Vec3 w) {
+    b.angularVelocity_ = w;
+    BodySlot* s = b.slot_;
+    if (!s || !s->rb || b.isKinematic()) return;
+    s->rb->setAngularVelocity(Bt(w));
+    if (!w.EqualsZero()) s->rb->activate(true);
+}
+
+void PhysicsWorld::ApplyImpulse(Body& b, Vec3 impulse) {
+    if (b.isKinematic()) return;
+    const Vec3 v = Velocity(b) + impulse / std::max(b.mass(), 1e-4f);
+    SetVelocity(b, v);
+}
+
+bool PhysicsWorld::IsSleeping(const Body& b) const {
+    const BodySlot* s = b.slot_;
+    return s && s->rb && s->inWorld && !b.isKinematic() && !s->rb->isActive();
+}
+
+void PhysicsWorld::WakeUp(Body& b) {
+    if (b.slot_ && b.slot_->rb) b.slot_->rb->activate(true);
+}
+
+Body* PhysicsWorld::AttachedBody(const Collider& c) {
+    Prepare(false);
+    return c.slot_ && c.slot_->body ? c.slot_->body->body : nullptr;
+}
+
+// --- Walking -----------------------------------------------------------------------------------
+
+namespace {
+
+// What blocks a walking capsule: solid things that are not part of the walker itself.
+bool Blocks(const btCollisionObject* o, const btCollisionObject* self, const Transform& walker) {
+    if (o == self || !o->hasContactResponse()) return false;
+    if (o->getUserIndex() == kBodyObject)
+        return !static_cast<const BodySlot*>(o->getUserPointer())->body->transform().IsChildOf(walker);
+    const ColliderSlot* s = SlotOf(o, -1);
+    return s && !s->collider->transform().IsChildOf(walker);
+}
+
+struct WalkSweep : btCollisionWorld::ConvexResultCallback {
+    const btCollisionObject* self = nullptr;
+    const Transform* walker = nullptr;
+    btVector3 direction;
+    btVector3 normal;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker);
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
+        // Surfaces we slide along or move away from do not stop us.
+        if (r.m_hitNormalLocal.dot(direction) > -1e-4f) return m_closestHitFraction;
+        if (r.m_hitFraction < m_closestHitFraction) {
+            m_closestHitFraction = r.m_hitFraction;
+            normal = r.m_hitNormalLocal;
+        }
+        return m_closestHitFraction;
+    }
+};
+
+struct Overlaps : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* self = nullptr;
+    const Transform* walker = nullptr;
+    float deepest = 0.0f;
+    btVector3 push{0, 0, 0};
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker);
+    }
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper*, int, int) override {
+        const float depth = -cp.getDistance();
+        if (depth <= deepest) return 0;
+        deepest = depth;
+        push = w0->getCollisionObject() == self ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+        return 0;
+    }
+};
+
+}  // namespace
+
+uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, bool& grounded) {
+    Prepare(false);
+    ColliderSlot* s = cc.slot_;
+    if (!s || !s->object) return kMovedFreely;
+    Impl& m = *impl_;
+    btCollisionObject* self = s->object;
+    auto* capsule = static_cast<btConvexShape*>(s->shape);
+    const Transform& walker = cc.transform();
+
+    Vec3 start;
+    Quat upright;
+    Impl::WorldPose(cc, start, upright);
+    const float skin = std::max(cc.skinWidth(), 1e-4f);
+    const float cosSlope = std::cos(cc.slopeLimit() * kDeg2Rad);
+    uint32_t flags = kMovedFreely;
+    grounded = false;
+
+    auto sweep = [&](Vec3 from, Vec3 delta, btVector3& normal) -> float {
+        WalkSweep cb;
+        cb.self = self;
+        cb.walker = &walker;
+        cb.direction = Bt(delta.Normalized());
+        const btTransform a = Pose(from, Quat::Identity());
+        const btTransform b = Pose(from + delta, Quat::Identity());
+        m.world->convexSweepTest(capsule, a, b, cb);
+        normal = cb.normal;
+        return cb.hasHit() ? cb.m_closestHitFraction : 1.0f;
+    };
+
+    Vec3 pos = start;
+    Vec3 remaining = motion;
+    for (int i = 0; i < 5 && remaining.SqrLength() > 1e-12f; ++i) {
+        btVector3 bn;
+        const float f = sweep(pos, remaining, bn);
+        const float length = remaining.Length();
+        const Vec3 dir = remaining / length;
+        if (f >= 1.0f) {
+            pos += remaining;
+            break;
+        }
+        Vec3 n = Ev(bn).Normalized();
+        // Stop a skin's width short of the surface, measured along its normal.
+        const float approach = std::max(-Dot(dir, n), 0.05f);
+        const float travel = std::max(0.0f, f * length - skin / approach);
+        pos += dir * travel;
+        if (n.y >= cosSlope) {
+            flags |= kHitBelow;
+            grounded = true;
+        } else if (n.y <= -0.7f) {
+            flags |= kHitAbove;
+        } else {
+            flags |= kHitSides;
+            // A wall or a slope too steep to walk: slide sideways, never climb it.
+            if (n.y > 0.0f) {
+                const Vec3 flat{n.x, 0.0f, n.z};
+                if (!flat.EqualsZero()) n = flat.Normalized();
+            }
+        }
+        remaining = dir * (length - travel);
+        remaining -= n * Dot(remaining, n);
+        if (n.y >= cosSlope && motion.y <= 0.0f && remaining.y < 0.0f) remaining.y = 0.0f;
+    }
+
+    // Push out of anything the sweeps left us inside.
+    for (int i = 0; i < 4; ++i) {
+        self->setWorldTransform(Pose(pos, Quat::Identity()));
+        Overlaps cb;
+        cb.self = self;
+        cb.walker = &walker;
+        m.world->contactTest(self, cb);
+        if (cb.deepest <= 1e-4f) break;
+        const Vec3 push = Ev(cb.push).Normalized();
+        pos += push * (cb.deepest + skin * 0.5f);
+        if (push.y >= cosSlope) grounded = true;
+    }
+
+    // Standing on something just below counts as grounded even when the motion was level.
+    if (!grounded && motion.y <= 0.0f) {
+        btVector3 bn;
+        const float probe = skin * 2.0f + 0.02f;
+        if (sweep(pos, Vec3{0.0f, -probe, 0.0f}, bn) < 1.0f && Ev(bn).Normalized().y >= cosSlope) grounded = true;
+    }
+
+    Transform& t = cc.transform();
+    t.SetPosition(t.position() + (pos - start));
+    Impl::WorldPose(cc, s->lastPosition, s->lastRotation);
+    self->setWorldTransform(Pose(s->lastPosition, Quat::Identity()));
+    self->setInterpolationWorldTransform(self->getWorldTransform());
+    m.world->updateSingleAabb(self);
+    return flags;
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+// The world behind the physics components: its bodies and colliders, the step, the touching
+// pairs and the queries. Engine code talks to it; games use the components and Physics.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/math/Vec.h"
+#include "engine/physics/Physics.h"
+
+namespace engine {
+
+class Body;
+class CharacterController;
+class Collider;
+class Runtime;
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Runtime& runtime);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- Components come and go -------------------------------------------------------------
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ColliderChanged(Collider& c);
+    void AddBody(Body& b);
+    void RemoveBody(Body& b);
+    void BodyChanged(Body& b);
+
+    // --- The step -------------------------------------------------------------------------
+    // Makes what was added or changed, then (when asked) catches up with moved transforms.
+    void Prepare(bool syncPoses);
+    void Step(float step);
+    // The scene's colliders leave without a word; kept colliders inside its triggers hear "left".
+    // The physics world is then made afresh with only what was kept.
+    void SceneUnloading(int sceneId);
+
+    // --- Queries ------------------------------------------------------------------------------
+    bool CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, RayHit& hit, bool hitTriggers);
+    int CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, uint32_t mask, std::vector<RayHit>& hits,
+                   bool hitTriggers);
+    Vec3 gravity() const { return gravity_; }
+    void SetGravity(Vec3 g);
+    // Static, solid, enabled colliders: what a navigation mesh is baked from.
+    void CollectStaticColliders(std::vector<Collider*>& out);
+    std::size_t colliderCount() const;
+    std::size_t bodyCount() const;
+
+    // --- Bodies -------------------------------------------------------------------------------
+    Vec3 Velocity(const Body& b) const;
+    void SetVelocity(Body& b, Vec3 v);
+    Vec3 AngularVelocity(const Body& b) const;
+    void SetAngularVelocity(Body& b, Vec3 w);
+    void ApplyImpulse(Body& b, Vec3 impulse);
+    bool IsSleeping(const Body& b) const;
+    void WakeUp(Body& b);
+    Body* AttachedBody(const Collider& c);
+
+    // --- Walking ------------------------------------------------------------------------------
+    uint32_t MoveController(CharacterController& cc, Vec3 motion, bool& grounded);
+
+    struct Impl;
+
+private:
+    Vec3 gravity_{0.0f, -9.81f, 0.0f};  // before impl_: the world is made with it
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
