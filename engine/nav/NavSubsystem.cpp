@@ -52,6 +52,16 @@ struct BakeScratch {
 
 }  // namespace
 
+// The mesh lies up to a cell height above the real floor; agents stand on the floor itself.
+Vec3 NavSubsystem::OnFloor(Vec3 onMesh) const {
+    auto* physics = runtime_.FindSubsystem<PhysicsSubsystem>();
+    float y = 0.0f;
+    const float reach = settings_.cellHeight * 2.0f;
+    if (physics && physics->world().StaticGroundBelow(onMesh + Vec3{0.0f, reach, 0.0f}, reach * 2.0f + 0.05f, y))
+        onMesh.y = y;
+    return onMesh;
+}
+
 struct NavSubsystem::Impl {
     std::unique_ptr<dtNavMesh, NavMeshDeleter> mesh;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
@@ -289,7 +299,7 @@ bool NavSubsystem::Plan(NavAgent& a, Vec3 target) {
     a.tail_.assign(a.corners_.size(), 0.0f);
     for (std::size_t i = a.corners_.size() - 1; i > 0; --i)
         a.tail_[i - 1] = a.tail_[i] + Distance(a.corners_[i - 1], a.corners_[i]);
-    a.destination_ = end;
+    a.destination_ = OnFloor(end);
     a.polygon_ = startRef;
     a.meshPosition_ = start;
     a.lastPosition_ = a.transform().position();
@@ -333,8 +343,9 @@ void NavSubsystem::Walk(NavAgent& a, float dt) {
             a.meshPosition_ = goal;
         }
     }
+    Vec3 standAt = OnFloor(a.meshPosition_);
     if (a.next_ >= a.corners_.size()) {
-        a.meshPosition_ = a.destination_;  // stand exactly on it
+        standAt = a.destination_;  // exactly on it
         a.arrived_ = true;
     } else if (a.stoppingDistance_ > 0.0f && a.remainingDistance() <= a.stoppingDistance_) {
         a.arrived_ = true;
@@ -344,7 +355,7 @@ void NavSubsystem::Walk(NavAgent& a, float dt) {
     heading.y = 0.0f;
     if (!heading.EqualsZero() && a.turnSpeed_ > 0.0f)
         t.SetRotation(RotateTowards(t.rotation(), Quat::LookRotation(heading), a.turnSpeed_ * dt));
-    t.SetPosition(a.meshPosition_ + Vec3{0.0f, a.baseOffset_, 0.0f});
+    t.SetPosition(standAt + Vec3{0.0f, a.baseOffset_, 0.0f});
     a.lastPosition_ = t.position();
 }
 

@@ -55,6 +55,8 @@ public:
     struct Impl;
 
 private:
+    Vec3 OnFloor(Vec3 onMesh) const;
+
     Runtime& runtime_;
     NavSettings settings_;
     uint32_t generation_ = 1;

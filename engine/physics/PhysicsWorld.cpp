@@ -1074,6 +1074,24 @@ int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, uin
     return static_cast<int>(kept);
 }
 
+bool PhysicsWorld::StaticGroundBelow(Vec3 from, float depth, float& height) {
+    struct Ground : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return o->getUserIndex() == kStaticObject && o->hasContactResponse();
+        }
+    };
+    Prepare(false);
+    const btVector3 a = Bt(from);
+    const btVector3 b = Bt(from - Vec3{0.0f, depth, 0.0f});
+    Ground cb(a, b);
+    impl_->world->rayTest(a, b, cb);
+    if (!cb.hasHit()) return false;
+    height = cb.m_hitPointWorld.y();
+    return true;
+}
+
 void PhysicsWorld::SetGravity(Vec3 g) {
     gravity_ = g;
     impl_->world->setGravity(Bt(g));

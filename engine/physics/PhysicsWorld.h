@@ -45,6 +45,8 @@ public:
                    bool hitTriggers);
     Vec3 gravity() const { return gravity_; }
     void SetGravity(Vec3 g);
+    // The top of the static ground straight below `from`, searching `depth` down.
+    bool StaticGroundBelow(Vec3 from, float depth, float& height);
     // Static, solid, enabled colliders: what a navigation mesh is baked from.
     void CollectStaticColliders(std::vector<Collider*>& out);
     std::size_t colliderCount() const;
