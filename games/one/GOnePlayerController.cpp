@@ -1,0 +1,67 @@
+#include "games/one/GOnePlayerController.h"
+
+#include <string>
+
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/object/GameObject.h"
+#include "engine/prefs/Preferences.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/text/Labels.h"
+#include "games/one/GOneEnemySpawner.h"
+#include "games/one/GOneGameController.h"
+
+namespace games::one {
+
+void GOnePlayerController::OnStart() {
+    InitializeVrCam();
+    StartGun();
+    IsSound = GetSoundSetting();
+}
+
+void GOnePlayerController::OnPhysicsStep() {
+    engine::RayHit hit;
+    const AimResult aim = AimGun(transform(), time().deltaTime, hit);
+    if (aim == AimResult::Hit) {
+        if (MachineGun) MachineGun->LookAt(hit.point, engine::Vec3::Forward());
+        if (GunAnimation && !GunAnimation->isPlaying()) GunAnimation->Play();
+        if (IsSound && GunSound && !GunSound->enabled()) {
+            GunSound->SetEnabled(true);
+            GunSound->Play();
+        }
+        if (MuzzelEffect && !MuzzelEffect->IsActive()) MuzzelEffect->SetActive(true);
+    } else if (aim == AimResult::Miss) {
+        if (GunAnimation && GunAnimation->isPlaying()) GunAnimation->Stop();
+        if (IsSound && GunSound && GunSound->enabled()) GunSound->SetEnabled(false);
+        if (MuzzelEffect && MuzzelEffect->IsActive()) MuzzelEffect->SetActive(false);
+    }
+}
+
+void GOnePlayerController::OnFrame() {
+    if (input().GetKey(engine::Key::Escape) && RenderingMode() == 1 && GC) GC->ExitGame();
+    FireGun(time().deltaTime, runtime());
+}
+
+void GOnePlayerController::DoScore() {
+    if (!GC) return;
+    GC->DoScore();
+    if (ScoreLive) ScoreLive->text = std::to_string(GC->GetScore());
+}
+
+void GOnePlayerController::GameOver() {
+    if (Pointer) Pointer->SetActive(true);
+    if (GameOverScreen) GameOverScreen->SetActive(true);
+    const int32_t kills = GC ? GC->GetScore() : 0;
+    if (Score) Score->text = std::to_string(kills);
+    int32_t best = prefs().GetInt(MAX_KILL);
+    if (best < kills) {
+        best = kills;
+        prefs().SetInt(MAX_KILL, best);
+    }
+    if (MaxScore) MaxScore->text = std::to_string(best);
+    if (enemySpawner) enemySpawner->CloseAllEnemy();
+    if (MachineGun) MachineGun->gameObject().SetActive(false);
+}
+
+}  // namespace games::one

@@ -1,0 +1,52 @@
+#pragma once
+// Game One's player: the gun aims along the view three times a second, turns to what the ray
+// hits and fires from the bullet pool while it hits; kills are counted here and the game-over
+// menu shows the count and the stored best.
+#include <cstdint>
+
+#include "engine/object/Behaviour.h"
+#include "games/one/GOneBulletController.h"
+#include "games/one/Kit.h"
+#include "games/one/PooledGun.h"
+
+namespace engine {
+class AudioSource;
+class ClipPlayer;
+class DistanceFieldLabel;
+class WorldTextLabel;
+}  // namespace engine
+
+namespace games::one {
+
+class GOneGameController;
+class GOneEnemySpawner;
+
+class GOnePlayerController : public PLC, public PooledGun<GOneBulletController> {
+public:
+    static constexpr const char* MAX_KILL = "G_2_Max_Kill";
+
+    GOneGameController* GC = nullptr;
+    engine::GameObject* GameOverScreen = nullptr;
+    engine::GameObject* Pointer = nullptr;
+    engine::DistanceFieldLabel* Score = nullptr;
+    engine::DistanceFieldLabel* MaxScore = nullptr;
+    engine::WorldTextLabel* ScoreLive = nullptr;
+    GOneEnemySpawner* enemySpawner = nullptr;
+    // mask, Bullet, BulletPoints, RateOfFire, shoot, timer, raytimer and Bullets: the gun's.
+    engine::Transform* MachineGun = nullptr;
+    engine::ClipPlayer* GunAnimation = nullptr;  // optional
+    engine::AudioSource* GunSound = nullptr;     // optional; plays while enabled
+    engine::GameObject* MuzzelEffect = nullptr;  // optional
+    bool IsSound = true;
+
+    // One kill, shown on the live score.
+    void DoScore();
+    // An enemy has reached the player.
+    void GameOver();
+
+    void OnStart() override;
+    void OnPhysicsStep() override;
+    void OnFrame() override;
+};
+
+}  // namespace games::one

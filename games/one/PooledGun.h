@@ -1,0 +1,80 @@
+#pragma once
+// The automatic gun that fires wherever the player looks. An aim ray along the view, at most
+// three times a second; while it hits, bullets leave at a steady rate from a random muzzle,
+// taken from a first-in, first-out pool that is filled by creating bullets and then recycles the
+// oldest. The shooters of several games carry one; each sets its own pool size, ray length and
+// layers, and reacts to the aim's result in its own way (gun turning, flash, sound).
+//
+// A rig takes it as a second base next to its player rig base, so the gun's fields sit on the rig.
+// The bullet type needs Fire() (launch from where it stands) and must fire itself when its
+// object first becomes active.
+#include <limits>
+#include <vector>
+
+#include "engine/math/Quat.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Runtime.h"
+#include "games/one/FifoRing.h"
+
+namespace games::one {
+
+enum class AimResult { NotYet, Hit, Miss };
+
+template <class BulletT>
+class PooledGun {
+public:
+    static constexpr float kAimInterval = 1.0f / 3.0f;
+
+    // --- Set by each game ------------------------------------------------------------------
+    uint32_t mask = engine::kAllLayers;  // layers the aim ray can hit
+    float rayLength = std::numeric_limits<float>::infinity();
+    int poolSize = 25;
+    int muzzleCount = 5;  // muzzles drawn from, the first of BulletPoints
+    engine::Template Bullet;  // builds one bullet
+    std::vector<engine::Transform*> BulletPoints;
+    float RateOfFire = 10.0f;  // shots per second
+
+    // --- State -----------------------------------------------------------------------------
+    bool shoot = false;    // the last aim ray hit something
+    float timer = 0.0f;    // since the last shot; keeps growing while the gun is off
+    float raytimer = 0.0f; // since the last aim ray
+    FifoRing<BulletT*> Bullets;
+
+    // An empty pool, made once per scene visit.
+    void StartGun() { Bullets.Reset(poolSize); }
+
+    // Once per physics step. On the steps that cast the ray, says whether it hit (and where).
+    AimResult AimGun(const engine::Transform& eye, float step, engine::RayHit& hit) {
+        raytimer += step;
+        if (raytimer < kAimInterval) return AimResult::NotYet;
+        raytimer = 0.0f;
+        shoot = engine::Physics::CastRay(eye.position(), eye.forward(), rayLength, mask, hit);
+        return shoot ? AimResult::Hit : AimResult::Miss;
+    }
+
+    // Once per frame. The bullet fired on this frame, or null.
+    BulletT* FireGun(float dt, engine::Runtime& rt) {
+        timer += dt;
+        if (!shoot || timer < 1.0f / RateOfFire) return nullptr;
+        const int a = rt.random().Range(0, muzzleCount);
+        engine::Transform* m = BulletPoints.at(static_cast<std::size_t>(a));
+        BulletT* b = nullptr;
+        if (Bullets.size() < poolSize) {
+            engine::GameObject& o = rt.Create(Bullet, m->position(), m->rotation());
+            b = o.GetInChildren<BulletT>(true);
+        } else {
+            b = Bullets.PopFront();
+            engine::Transform& t = b->transform();
+            t.SetPosition(m->position());
+            t.SetRotation(engine::Quat::Identity());
+            t.SetRotation(m->rotation());
+            b->Fire();
+        }
+        if (b) Bullets.PushBack(b);
+        timer = 0.0f;
+        return b;
+    }
+};
+
+}  // namespace games::one
