@@ -16,6 +16,9 @@ constexpr engine::Color kCardColors[] = {
     engine::Color::FromHex(0xF7B538), engine::Color::FromHex(0x9B5DE5),
 };
 
+// Frame times add up in floats, so a delay may end a hair after the frame that should end it.
+constexpr double kTimeSlack = 1e-6;
+
 const RewardItem kLocalReward{"reward", 1};
 const AdValue kLocalValue{1500, "USD", AdValuePrecision::Estimated};
 
@@ -67,7 +70,7 @@ void LocalAdService::Initialise(InitDone done) {
 
 void LocalAdService::Tick() {
     const double now = runtime_.time().realTime;
-    if (initialiseDue_ && now + 1e-9 >= *initialiseDue_) {
+    if (initialiseDue_ && now + kTimeSlack >= *initialiseDue_) {
         initialiseDue_.reset();
         initialised_ = true;
         runtime_.log().Debug("Ads: initialised");
@@ -106,7 +109,7 @@ void LocalAdService::WorkerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         // Jobs all wait the same delay, so the front one is always due first.
-        wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && jobs_.front().due <= workerClock_ + 1e-9); });
+        wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && jobs_.front().due <= workerClock_ + kTimeSlack); });
         if (stopping_) return;
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
@@ -177,12 +180,12 @@ void LocalAdService::Show(AdHandle ad, RewardEarned onReward) {
 void LocalAdService::TickShowing(double now) {
     Showing& s = *showing_;
     const double elapsed = now - s.openedAt;
-    if (!s.impression && elapsed + 1e-9 >= kImpressionDelay) {
+    if (!s.impression && elapsed + kTimeSlack >= kImpressionDelay) {
         s.impression = true;
         Raise(s.id, &AdEvents::impressionRecorded);
         if (auto paid = ads_[s.id].events.paid) PostWhileAlive(*queue_, life_, [paid] { paid(kLocalValue); });
     }
-    const int left = std::max(0, static_cast<int>(std::ceil(kCountdownSeconds - elapsed - 1e-6)));
+    const int left = std::max(0, static_cast<int>(std::ceil(kCountdownSeconds - elapsed - kTimeSlack)));
     if (left != s.secondsShown) {
         s.secondsShown = left;
         presenter_->ShowCountdown(left);

@@ -9,8 +9,16 @@ namespace services {
 
 void MainThreadQueue::Post(std::function<void()> call) {
     if (!call) return;
-    std::lock_guard lock(mutex_);
-    calls_.push_back(std::move(call));
+    {
+        std::lock_guard lock(mutex_);
+        calls_.push_back(std::move(call));
+    }
+    posted_.notify_all();
+}
+
+bool MainThreadQueue::WaitUntilPending(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return posted_.wait_for(lock, timeout, [this] { return !calls_.empty(); });
 }
 
 std::size_t MainThreadQueue::RunPosted(const std::function<void(const char*)>& onError) {

@@ -2,6 +2,8 @@
 // Hand-over from service threads to the game: a service posts a call from any thread and the
 // call runs on the main thread at the start of the next frame, before any hook. Every event a
 // service raises reaches the game this way, so game code never needs a lock.
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -26,9 +28,13 @@ public:
     // is reported to onError and the others still run.
     std::size_t RunPosted(const std::function<void(const char* what)>& onError = {});
     std::size_t pending() const;
+    // Blocks until a call is waiting or the timeout passes; true when one is. For tests and
+    // headless runs that must let a service thread catch up with frames that take no time.
+    bool WaitUntilPending(std::chrono::milliseconds timeout) const;
 
 private:
     mutable std::mutex mutex_;
+    mutable std::condition_variable posted_;
     std::vector<std::function<void()>> calls_;
 };
 

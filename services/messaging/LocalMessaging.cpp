@@ -53,7 +53,7 @@ void LocalMessaging::Tick() {
         PostWhileAlive(*queue_, life_, [this] { tokenReceived.Raise(*this, token_); });
     }
     const double now = runtime_.time().realTime;
-    if (now + 1e-9 >= nextPoll_) {
+    if (now + 1e-6 >= nextPoll_) {  // frame times add up in floats
         nextPoll_ = now + kPollInterval;
         Poll();
     }
