@@ -3,7 +3,8 @@
 // a presenter only shows the card and reports presses.
 //
 // Objects, for scripts (kept across scenes while the ad is up):
-//   RewardedAd            the full-screen overlay
+//   RewardedAd            the full-screen overlay (with the canvas presenter: a Canvas, and
+//                         RewardedAd/Backdrop covering the game)
 //   RewardedAd/Card       the card body; pressing it is a click on the ad
 //   RewardedAd/Card/Title "Sample reward video"
 //   RewardedAd/Card/Countdown  whole seconds left, empty once the countdown ends
@@ -47,7 +48,9 @@ inline constexpr const char* kAdTitleName = "Title";
 inline constexpr const char* kAdCountdownName = "Countdown";
 inline constexpr const char* kAdCloseName = "Close";
 
-// Plain objects with pressable and text components and nothing drawn: for headless runs.
+// The full-screen card on a canvas over everything; the default.
+std::unique_ptr<AdPresenter> MakeCanvasAdPresenter();
+// The same objects with plain pressable and text components and nothing drawn.
 std::unique_ptr<AdPresenter> MakeHeadlessAdPresenter();
 
 }  // namespace services

@@ -26,7 +26,7 @@ const AdValue kLocalValue{1500, "USD", AdValuePrecision::Estimated};
 
 LocalAdService::LocalAdService(engine::Runtime& runtime, std::unique_ptr<AdPresenter> presenter)
     : runtime_(runtime),
-      presenter_(presenter ? std::move(presenter) : MakeHeadlessAdPresenter()),
+      presenter_(presenter ? std::move(presenter) : MakeCanvasAdPresenter()),
       queue_(MainThread::Of(runtime).queue()),
       workerAlive_(life_.watch()) {
     worker_ = std::thread([this] { WorkerLoop(); });

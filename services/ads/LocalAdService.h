@@ -35,7 +35,7 @@ public:
     static constexpr const char* kFailVariable = "VRGAMES_AD_FAIL";     // environment, "1" = fail
     static constexpr const char* kNoFillError = "No ad available (local loads are set to fail)";
 
-    // No presenter: the headless one.
+    // No presenter: the canvas one.
     explicit LocalAdService(engine::Runtime& runtime, std::unique_ptr<AdPresenter> presenter = nullptr);
     ~LocalAdService() override;
 

@@ -34,8 +34,8 @@ public:
     void SetAnalytics(std::unique_ptr<AnalyticsService> analytics) { analytics_ = std::move(analytics); }
     void SetMessaging(std::unique_ptr<MessagingService> messaging) { messaging_ = std::move(messaging); }
 
-    // What the local ad service shows its ads with; the headless presenter unless the front
-    // end sets one before the ads are first used.
+    // What the local ad service shows its ads with; the canvas presenter unless another is set
+    // before the ads are first used.
     void SetAdPresenterFactory(PresenterFactory factory) { presenterFactory_ = factory; }
 
 private:

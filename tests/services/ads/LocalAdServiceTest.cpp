@@ -6,6 +6,8 @@
 #include <thread>
 
 #include "engine/object/Interact.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiSystem.h"
 #include "services/ads/FakeAdService.h"
 #include "services/ads/LocalAdService.h"
 #include "services/common/MainThread.h"
@@ -58,64 +60,83 @@ AdLoadResult LoadAndWait(testing_support::Harness& h, services::RewardedAdServic
 }
 
 TEST(LocalAds, FullFlowRaisesEachEventOnceInOrderOnTheMainThread) {
-    testing_support::Harness h;
-    h.LoadFixture([](engine::Runtime&) {});
-    engine::Runtime& rt = h.rt();
-    LocalAdService ads(rt);
-    const auto mainId = std::this_thread::get_id();
-    std::vector<std::string> events;
-    bool offMain = false;
-    auto note = [&](std::string what) {
-        if (std::this_thread::get_id() != mainId) offMain = true;
-        events.push_back(std::move(what));
+    struct Case {
+        const char* presenter;
+        std::unique_ptr<services::AdPresenter> (*make)();
+        bool taps;  // press through real touches on the laid-out canvas
     };
+    for (const Case c : {Case{"canvas", services::MakeCanvasAdPresenter, true},
+                         Case{"headless", services::MakeHeadlessAdPresenter, false}}) {
+        SCOPED_TRACE(c.presenter);
+        testing_support::Harness h;
+        h.LoadFixture([](engine::Runtime&) {});
+        engine::Runtime& rt = h.rt();
+        LocalAdService ads(rt, c.make());
+        const auto mainId = std::this_thread::get_id();
+        std::vector<std::string> events;
+        bool offMain = false;
+        auto note = [&](std::string what) {
+            if (std::this_thread::get_id() != mainId) offMain = true;
+            events.push_back(std::move(what));
+        };
+        auto press = [&](const char* path) {
+            if (!c.taps) return PressObject(rt, path);
+            const engine::Rect r = rt.Find(path)->Get<engine::UiRect>()->rect();
+            return engine::UiSystem::Of(rt).Click(rt, {r.x + r.width / 2, r.y + r.height / 2});
+        };
 
-    bool initialised = false;
-    ads.Initialise([&] { initialised = true; });
-    h.Step();
-    EXPECT_FALSE(initialised) << "initialising takes a moment";
-    ASSERT_TRUE(StepUntil(h, [&] { return initialised; }));
-    EXPECT_GE(rt.time().realTime, LocalAdService::kInitialiseDelay);
+        bool initialised = false;
+        ads.Initialise([&] { initialised = true; });
+        h.Step();
+        EXPECT_FALSE(initialised) << "initialising takes a moment";
+        ASSERT_TRUE(StepUntil(h, [&] { return initialised; }));
+        EXPECT_GE(rt.time().realTime, LocalAdService::kInitialiseDelay);
 
-    const AdLoadResult loaded = LoadAndWait(h, ads);
-    ASSERT_TRUE(loaded.ok()) << loaded.error;
-    const AdHandle ad = loaded.ad;
-    EXPECT_TRUE(ads.CanShow(ad));
+        const AdLoadResult loaded = LoadAndWait(h, ads);
+        ASSERT_TRUE(loaded.ok()) << loaded.error;
+        const AdHandle ad = loaded.ad;
+        EXPECT_TRUE(ads.CanShow(ad));
 
-    services::AdEvents e;
-    e.paid = [&](const services::AdValue& v) { note("paid " + v.currencyCode); };
-    e.impressionRecorded = [&] { note("impression"); };
-    e.clicked = [&] { note("clicked"); };
-    e.fullScreenOpened = [&] { note("opened"); };
-    e.fullScreenClosed = [&] { note("closed"); };
-    e.fullScreenFailed = [&](const std::string& error) { note("failed " + error); };
-    ads.SetEvents(ad, e);
-    ads.Show(ad, [&](const services::RewardItem& item) { note("reward " + std::to_string(item.amount)); });
-    EXPECT_FALSE(ads.CanShow(ad));
+        services::AdEvents e;
+        e.paid = [&](const services::AdValue& v) { note("paid " + v.currencyCode); };
+        e.impressionRecorded = [&] { note("impression"); };
+        e.clicked = [&] { note("clicked"); };
+        e.fullScreenOpened = [&] { note("opened"); };
+        e.fullScreenClosed = [&] { note("closed"); };
+        e.fullScreenFailed = [&](const std::string& error) { note("failed " + error); };
+        ads.SetEvents(ad, e);
+        ads.Show(ad, [&](const services::RewardItem& item) { note("reward " + std::to_string(item.amount)); });
+        EXPECT_FALSE(ads.CanShow(ad));
 
-    h.Step();
-    EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Title"), "Sample reward video");
-    EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "5");
-    EXPECT_FALSE(PressObject(rt, "RewardedAd/Close")) << "close waits for the countdown";
-    EXPECT_TRUE(PressObject(rt, "RewardedAd/Card"));
-    EXPECT_TRUE(PressObject(rt, "RewardedAd/Card"));
+        h.Step();
+        EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Title"), "Sample reward video");
+        EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "5");
+        if (c.taps) {
+            const engine::Rect close = rt.Find("RewardedAd/Close")->Get<engine::UiRect>()->rect();
+            EXPECT_GT(close.x, rt.screen().width() / 2.0f) << "close sits at the top right";
+            EXPECT_GT(close.y, rt.screen().height() / 2.0f);
+        }
+        EXPECT_FALSE(press("RewardedAd/Close")) << "close waits for the countdown";
+        EXPECT_TRUE(press("RewardedAd/Card"));
+        EXPECT_TRUE(press("RewardedAd/Card"));
 
-    // The overlay stays up across a scene change.
-    h.LoadFixture([](engine::Runtime&) {});
-    h.StepSeconds(3.0f);
-    EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "2");
-    h.StepSeconds(2.0f);
-    h.Step();
-    EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "");
-    ASSERT_TRUE(PressObject(rt, "RewardedAd/Close"));
-    h.Step(2);
-    EXPECT_EQ(rt.Find("RewardedAd"), nullptr);
-    EXPECT_FALSE(ads.showing());
-    EXPECT_FALSE(ads.CanShow(ad)) << "an ad shows once";
-    h.StepSeconds(6.0f);
+        // The overlay stays up across a scene change.
+        h.LoadFixture([](engine::Runtime&) {});
+        h.StepSeconds(3.0f);
+        EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "2");
+        h.StepSeconds(2.0f);
+        h.Step();
+        EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "");
+        ASSERT_TRUE(press("RewardedAd/Close"));
+        h.Step(2);
+        EXPECT_EQ(rt.Find("RewardedAd"), nullptr);
+        EXPECT_FALSE(ads.showing());
+        EXPECT_FALSE(ads.CanShow(ad)) << "an ad shows once";
+        h.StepSeconds(6.0f);
 
-    EXPECT_EQ(events, (std::vector<std::string>{"opened", "clicked", "impression", "paid USD", "reward 1", "closed"}));
-    EXPECT_FALSE(offMain);
+        EXPECT_EQ(events, (std::vector<std::string>{"opened", "clicked", "impression", "paid USD", "reward 1", "closed"}));
+        EXPECT_FALSE(offMain);
+    }
 }
 
 TEST(LocalAds, ShowingAnAdThatCannotShowRaisesFailedAndNothingElse) {
