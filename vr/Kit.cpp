@@ -1,0 +1,252 @@
+#include "vr/Kit.h"
+
+#include <cmath>
+
+#include "engine/math/MathUtil.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/text/Labels.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "services/viewer/HeadPose.h"
+#include "vr/GMC.h"
+#include "vr/GyroController.h"
+#include "vr/PLC.h"
+#include "vr/VrUiElement.h"
+
+namespace vr::kit {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Quat;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+const Color kSky = Color::FromHex(0x1E2A3A);
+
+engine::SpriteRenderer& AddSprite(GameObject& o, Vec2 size, Color color) {
+    auto& s = o.Add<engine::SpriteRenderer>();
+    s.size = size;
+    s.color = color;
+    return s;
+}
+
+GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
+    GameObject& o = rt.CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(localPosition);
+    return o;
+}
+
+engine::Canvas& ScreenCanvas(GameObject& o, int sortOrder) {
+    auto& c = o.Add<engine::Canvas>();
+    c.sortOrder = sortOrder;
+    c.referenceSize = {960.0f, 540.0f};
+    return c;
+}
+
+engine::DistanceFieldLabel& HudLabel(engine::Runtime& rt, GameObject& hud, const std::string& name, Vec2 anchor,
+                                     Vec2 offset, engine::TextAlignH align) {
+    GameObject& o = Child(rt, name, hud);
+    o.Add<engine::UiRect>().Anchor(anchor, offset, {220.0f, 40.0f});
+    auto& l = o.Add<engine::DistanceFieldLabel>();
+    l.size = 26.0f;
+    l.alignH = align;
+    l.alignV = engine::TextAlignV::Middle;
+    return l;
+}
+
+}  // namespace
+
+Vec3 Direction(float heading, float pitch) { return Quat::Euler(-pitch, heading, 0.0f) * Vec3::Forward(); }
+
+Rig BuildRig(engine::Runtime& rt, Mode mode, Vec3 position, float heading) {
+    Rig rig;
+    rig.mode = mode;
+    rig.root = &rt.CreateObject("Player");
+    rig.root->transform().SetPosition(position);
+    rig.head = &Child(rt, "Head", *rig.root);
+    // The gyroscope sets the head's local rotation and keeps the heading it starts with, so in
+    // phone mode the heading goes on the head; the head tracker turns the head under the root.
+    if (mode == Mode::Phone) {
+        rig.head->transform().SetLocalRotation(Quat::Euler(0.0f, heading, 0.0f));
+        rig.gyro = &rig.head->Add<GyroController>();
+    } else {
+        rig.root->transform().SetRotation(Quat::Euler(0.0f, heading, 0.0f));
+        rig.head->Add<services::HeadPoseTracker>();
+    }
+
+    const float half = mode == Mode::Phone ? kEyeSeparation * 0.5f : 0.0f;
+    GameObject& leftEye = Child(rt, "LeftEye", *rig.head, {-half, 0.0f, 0.0f});
+    rig.left = &leftEye.Add<engine::Camera>();
+    rig.left->SetClearColor(kSky);
+    GameObject& rightEye = Child(rt, "RightEye", *rig.head, {half, 0.0f, 0.0f});
+    rig.right = &rightEye.Add<engine::Camera>();
+    rig.right->SetClearColor(kSky);
+    rig.right->SetDepth(1.0f);
+    if (mode == Mode::Phone) {
+        rig.left->SetViewport({0.0f, 0.0f, 0.5f, 1.0f});
+        rig.right->SetViewport({0.5f, 0.0f, 0.5f, 1.0f});
+    } else {
+        // One full view until the viewer runtime draws the stereo pair itself.
+        rig.right->SetEnabled(false);
+    }
+
+    // The gaze pointer: a small trigger riding on a kinematic body, so gaze buttons (static
+    // triggers) hear it come and go.
+    rig.pointer = &Child(rt, "Pointer", *rig.head, {0.0f, 0.0f, kPointerDistance});
+    auto& body = rig.pointer->Add<engine::Body>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    auto& sphere = rig.pointer->Add<engine::SphereCollider>();
+    sphere.SetRadius(0.03f);
+    sphere.SetTrigger(true);
+    rig.pointViewer = &Child(rt, "Dot", *rig.pointer);
+    rig.pointViewer->transform().SetLocalScale({0.035f, 0.035f, 0.035f});
+    rig.pointViewer->Add<engine::MeshRenderer>(engine::Mesh::Sphere(), engine::Material::Unlit(Color::White(), "Pointer"));
+
+    GameObject& cover = rt.CreateObject("RigCover");
+    ScreenCanvas(cover, 50);
+    rig.backBlack = &Child(rt, "BackBlack", cover);
+    rig.backBlack->Add<engine::UiRect>().Stretch();
+    rig.backBlack->Add<engine::Image>().color = Color::Black();
+    rig.backBlack->SetActive(false);
+    return rig;
+}
+
+void WireRig(PLC& rig, const Rig& parts) {
+    rig.VrCams = {parts.left, parts.right};
+    rig.BackBlack = parts.backBlack;
+}
+
+Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
+    Countdown c;
+    // The waiting screen rides in front of the eyes so both eyes see it, in either mode.
+    c.waitingScreen = &Child(rt, "WaitingScreen", *rig.head, {0.0f, 0.0f, 1.5f});
+    c.blackCover = &Child(rt, "BlackCover", *c.waitingScreen, {0.0f, 0.0f, 0.05f});
+    AddSprite(*c.blackCover, {8.0f, 5.0f}, Color::Black());
+    c.blackCover->SetActive(false);
+    GameObject& panel = Child(rt, "Panel", *c.waitingScreen);
+    AddSprite(panel, {1.6f, 1.0f}, Color::FromHex(0x22334A));
+    GameObject& message = Child(rt, "Message", *c.waitingScreen, {0.0f, 0.22f, -0.01f});
+    c.message = &message.Add<engine::WorldTextLabel>();
+    c.message->size = 0.12f;
+    GameObject& timer = Child(rt, "Timer", *c.waitingScreen, {0.0f, -0.15f, -0.01f});
+    timer.transform().SetLocalScale({0.004f, 0.004f, 0.004f});
+    auto& canvas = timer.Add<engine::Canvas>();
+    canvas.space = engine::CanvasSpace::World;
+    canvas.referenceSize = {200.0f, 120.0f};
+    GameObject& digit = Child(rt, "Digit", timer);
+    digit.Add<engine::UiRect>().Stretch();
+    c.timer = &digit.Add<engine::DistanceFieldLabel>();
+    c.timer->size = 100.0f;
+    c.timer->alignH = engine::TextAlignH::Center;
+    c.timer->alignV = engine::TextAlignV::Middle;
+    c.timer->color = Color::FromHex(0xFFE080);
+    c.timer->text = "5";
+
+    GameObject& hud = rt.CreateObject("Hud");
+    ScreenCanvas(hud, 10);
+    c.mask = &Child(rt, "Mask", hud);
+    c.mask->Add<engine::UiRect>().Stretch();
+    // A thin dark frame round the picture: the phone-mode view's edge.
+    const struct {
+        Vec2 anchorMin, anchorMax;
+    } edges[4] = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& e = Child(rt, "Edge" + std::to_string(i + 1), *c.mask);
+        auto& r = e.Add<engine::UiRect>();
+        r.anchorMin = edges[i].anchorMin;
+        r.anchorMax = edges[i].anchorMax;
+        r.pivot = {0.5f, 0.5f};
+        r.size = i < 2 ? Vec2{0.0f, 24.0f} : Vec2{24.0f, 0.0f};
+        e.Add<engine::Image>().color = Color(0, 0, 0, 0.8f);
+    }
+    c.mask->SetActive(false);
+    c.gems = &HudLabel(rt, hud, "Gems", {0.0f, 1.0f}, {130.0f, -30.0f}, engine::TextAlignH::Left);
+    c.gems->color = Color::FromHex(0x7FE0FF);
+    c.fps = &HudLabel(rt, hud, "Fps", {1.0f, 1.0f}, {-130.0f, -30.0f}, engine::TextAlignH::Right);
+    c.fps->color = Color(1, 1, 1, 0.6f);
+    return c;
+}
+
+void WireController(GMC& gc, const Rig& rig, const Countdown& c, PLC* player) {
+    gc._mainCamera = rig.left;
+    gc.PC = player;
+    gc.gyroController = rig.gyro;
+    gc.WaitingScreen = c.waitingScreen;
+    gc.Mask = c.mask;
+    gc.BlackCover = c.blackCover;
+    gc.MessageViewer = c.message;
+    gc.StartTimerView = c.timer;
+    gc.GemViewer = c.gems;
+    gc.fps = c.fps;
+    if (player) player->Gmc = &gc;
+}
+
+GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, float heading, bool active) {
+    GameObject& menu = rt.CreateObject(name, &rig.root->transform());
+    // In phone mode the rig's own heading sits on the head, not the root.
+    const float start = rig.mode == Mode::Phone ? rig.head->transform().localEulerAngles().y : 0.0f;
+    const Vec3 dir = Direction(start + heading, 0.0f);
+    menu.transform().SetLocalPosition(rig.head->transform().localPosition() + dir * kPointerDistance);
+    menu.transform().SetLocalRotation(Quat::LookRotation(dir));
+    menu.SetActive(active);
+    return menu;
+}
+
+VrUiElement& AddGazeButton(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
+                           Vec3 localPosition, std::function<void()> action, bool available, const GazeButtonLook& look) {
+    GameObject& b = Child(rt, name, parent, localPosition);
+    auto& button = b.Add<VrUiElement>();
+    AddSprite(Child(rt, "Back", b), look.size, available ? look.color : Color(0.25f, 0.25f, 0.28f));
+    GameObject& label = Child(rt, "Label", b, {0.0f, 0.03f, -0.01f});
+    auto& t = label.Add<engine::WorldTextLabel>();
+    t.text = text;
+    t.size = look.textSize;
+    t.color = available ? look.textColor : Color(0.55f, 0.55f, 0.58f);
+
+    const float barWidth = look.size.x * 0.9f;
+    GameObject& bar = Child(rt, "ProgressBar", b, {0.0f, -look.size.y * 0.5f + 0.06f, -0.02f});
+    AddSprite(Child(rt, "Track", bar), {barWidth, 0.04f}, Color(0, 0, 0, 0.6f));
+    GameObject& fill = Child(rt, "Fill", bar, {0.0f, 0.0f, -0.005f});
+    button.Progress = &AddSprite(fill, {0.0f, 0.04f}, Color::FromHex(0x7FE0FF));
+    button.ProgressBar = &bar;
+    button.ProgressLength = barWidth;
+    bar.SetActive(false);
+
+    if (available) {
+        auto& box = b.Add<engine::BoxCollider>();
+        box.SetSize({look.size.x, look.size.y, 0.8f});
+        box.SetTrigger(true);
+        if (action) button.OnSelectSuccess.push_back(std::move(action));
+    } else {
+        button.SetEnabled(false);
+    }
+    return button;
+}
+
+void BuildStage(engine::Runtime& rt, Color floorColor) {
+    GameObject& floor = rt.CreateObject("Floor");
+    floor.transform().SetLocalScale({4.0f, 1.0f, 4.0f});
+    floor.Add<engine::MeshRenderer>(engine::Mesh::Plane(), engine::Material::Make(floorColor, "Floor"));
+    GameObject& sun = rt.CreateObject("Sun");
+    sun.transform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.Add<engine::Light>();
+    // A ring of pillars, so turning the view shows.
+    auto pillar = engine::Material::Make(Color::FromHex(0xB0B8C8), "Pillar");
+    for (int i = 0; i < 8; ++i) {
+        GameObject& p = rt.CreateObject("Pillar" + std::to_string(i + 1));
+        const Vec3 d = Direction(22.5f + 45.0f * static_cast<float>(i), 0.0f);
+        p.transform().SetPosition(d * 9.0f + Vec3{0.0f, 1.5f, 0.0f});
+        p.transform().SetLocalScale({0.6f, 1.5f, 0.6f});
+        p.Add<engine::MeshRenderer>(engine::Mesh::Cylinder(), pillar);
+    }
+}
+
+}  // namespace vr::kit

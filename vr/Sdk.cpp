@@ -1,0 +1,23 @@
+#include "vr/Sdk.h"
+
+#include <string>
+
+#include "core/AllMaster.h"
+#include "engine/runtime/Runtime.h"
+
+namespace vr {
+
+int32_t CurrentSdk() {
+    if (core::AllMaster* m = *core::AllMaster::master) return m->SDK;
+    if (!engine::Runtime::HasCurrent()) return 0;
+    const std::string& scene = engine::Runtime::Current().activeSceneName();
+    const bool phone = scene == "Lobby" || (scene.size() > 2 && scene.compare(scene.size() - 2, 2, ".1") == 0);
+    return phone ? 1 : 0;
+}
+
+bool SkipLoadingScreen() {
+    core::AllMaster* m = *core::AllMaster::master;
+    return m && m->SkipLoadingScreen;
+}
+
+}  // namespace vr

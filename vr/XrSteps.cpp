@@ -1,0 +1,66 @@
+#include "vr/XrSteps.h"
+
+#include "engine/input/Input.h"
+#include "engine/object/Behaviour.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Runtime.h"
+#include "services/viewer/ViewerRuntime.h"
+
+namespace vr {
+
+engine::Sequence StartXR(engine::Runtime& runtime) {
+    engine::Log& log = runtime.log();
+    services::ViewerRuntime& viewer = services::ViewerRuntime::Of(runtime);
+    log.Debug("Initializing XR...");
+    viewer.InitializeLoader();
+    co_await engine::Until{[&viewer] { return !viewer.initializing(); }};
+    if (!viewer.hasActiveLoader()) {
+        log.Error("Initializing XR Failed.");
+        co_return;
+    }
+    log.Debug("XR initialized.");
+    log.Debug("Starting XR...");
+    viewer.StartSubsystems();
+    log.Debug("XR started.");
+}
+
+void EnterVR(engine::Behaviour& owner) {
+    owner.StartSequence(StartXR(owner.runtime()));
+    services::ViewerRuntime& viewer = services::ViewerRuntime::Of(owner.runtime());
+    if (viewer.hasNewViewerProfile()) viewer.ReloadViewerProfile();
+}
+
+void StopXR(engine::Runtime& runtime, engine::Camera* mainCamera) {
+    engine::Log& log = runtime.log();
+    services::ViewerRuntime& viewer = services::ViewerRuntime::Of(runtime);
+    log.Debug("Stopping XR...");
+    viewer.StopSubsystems();
+    log.Debug("XR stopped.");
+    log.Debug("Deinitializing XR...");
+    viewer.DeinitializeLoader();
+    log.Debug("XR deinitialized.");
+    if (mainCamera) {
+        mainCamera->ResetAspect();
+        mainCamera->SetFieldOfView(kDefaultFieldOfView);
+    }
+}
+
+void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera) {
+    engine::Runtime& rt = owner.runtime();
+    services::ViewerRuntime& viewer = services::ViewerRuntime::Of(rt);
+    if (viewer.isInitialized()) {
+        if (viewer.closeButtonPressed()) StopXR(rt, mainCamera);
+        if (viewer.settingsButtonPressed()) viewer.ScanViewerProfile();
+        if (viewer.triggerHeld()) viewer.Recenter();
+        if (viewer.hasNewViewerProfile()) viewer.ReloadViewerProfile();
+        viewer.UpdateScreenParameters();
+    } else if (ScreenTouched(rt.input())) {
+        EnterVR(owner);
+    }
+}
+
+bool ScreenTouched(const engine::Input& input) {
+    return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
+}
+
+}  // namespace vr

@@ -1,0 +1,32 @@
+#pragma once
+// Starting and stopping the viewer runtime as every game controller and the lobby do it, with
+// the fixed log lines, and the per-frame handling of the viewer's own controls. The controllers
+// of games that repeat the base controller's behaviour in classes of their own use these too.
+#include "engine/time/Sequence.h"
+
+namespace engine {
+class Behaviour;
+class Camera;
+class Input;
+class Runtime;
+}  // namespace engine
+
+namespace vr {
+
+// The default vertical field of view the main camera gets back when the viewer stops.
+inline constexpr float kDefaultFieldOfView = 60.0f;
+
+// Initialise the loader, wait for it, then start stereo drawing and head tracking.
+engine::Sequence StartXR(engine::Runtime& runtime);
+// Starts StartXR on the owner, then reloads a newly chosen viewer profile.
+void EnterVR(engine::Behaviour& owner);
+// Stop the subsystems, deinitialise, give the main camera its full-screen view back.
+void StopXR(engine::Runtime& runtime, engine::Camera* mainCamera);
+// Viewer mode, once a frame: the close and settings buttons, the trigger, a new profile and
+// the screen parameters while the viewer runs; otherwise a tap starts it again.
+void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera);
+
+// Touch 0 came down this frame.
+bool ScreenTouched(const engine::Input& input);
+
+}  // namespace vr
