@@ -284,6 +284,8 @@ bool NavSubsystem::Plan(NavAgent& a, Vec3 target) {
     a.arrived_ = false;
     a.corners_.clear();
     a.tail_.clear();
+    a.corners_.reserve(kMaxCorners);  // once: planning again later costs no allocation
+    a.tail_.reserve(kMaxCorners);
     a.next_ = 0;
     if (!ready()) return false;
     const Vec3 here = a.transform().position() - Vec3{0.0f, a.baseOffset_, 0.0f};

@@ -2,6 +2,7 @@
 
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
 #include <cmath>
@@ -157,7 +158,12 @@ struct PhysicsWorld::Impl {
     PhysicsWorld& self;
     OverlapFilter filter;
     std::unique_ptr<btDefaultCollisionConfiguration> config;
-    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    // Knows its world, so pairs with a trigger can be answered by a plain overlap test.
+    struct Dispatcher : btCollisionDispatcher {
+        Impl* impl;
+        Dispatcher(btCollisionConfiguration* c, Impl* i) : btCollisionDispatcher(c), impl(i) {}
+    };
+    std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
     std::unique_ptr<btDiscreteDynamicsWorld> world;
@@ -171,6 +177,7 @@ struct PhysicsWorld::Impl {
     std::vector<Pair> current;
     std::vector<Event> events;
     std::vector<Pair> sweepPairs;
+    std::vector<Pair> triggerPairs;  // found by the overlap tests during the step
     struct SweepHit {
         ColliderSlot* slot;
         float fraction;
@@ -198,12 +205,16 @@ struct PhysicsWorld::Impl {
 
     void MakeWorld() {
         config = std::make_unique<btDefaultCollisionConfiguration>();
-        dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
+        dispatcher = std::make_unique<Dispatcher>(config.get(), this);
+        dispatcher->setNearCallback(&NearCallback);
         broadphase = std::make_unique<btDbvtBroadphase>();
+        broadphase->m_deferedcollide = true;
         solver = std::make_unique<btSequentialImpulseConstraintSolver>();
         world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
         world->setGravity(Bt(self.gravity_));
         world->getPairCache()->setOverlapFilterCallback(&filter);
+        // Only moving things need their bounds refreshed; moves by code refresh their own.
+        world->setForceUpdateAllAabbs(false);
     }
 
     // --- Poses --------------------------------------------------------------------------------
@@ -409,7 +420,7 @@ struct PhysicsWorld::Impl {
             if (c.isTrigger()) {
                 b->triggers.push_back(&s);
                 s.object = MakeObject(s, kFollower);
-                s.object->setActivationState(DISABLE_DEACTIVATION);
+                s.object->forceActivationState(ISLAND_SLEEPING);  // placed by hand each step
                 world->addCollisionObject(s.object, 1, -1);
                 if (b->rb) PlaceFollower(s);
             } else {
@@ -606,6 +617,82 @@ struct PhysicsWorld::Impl {
         if (!pendingColliders.empty() || !pendingBodies.empty()) ResolvePending();
     }
 
+    // --- Trigger overlaps ---------------------------------------------------------------------
+
+    struct Part {
+        ColliderSlot* slot;
+        const btConvexShape* shape;
+        btTransform pose;
+    };
+
+    // The convex pieces of a Bullet object; false when it has a mesh, which Bullet must handle.
+    static bool Parts(const btCollisionObject* o, Part* out, int capacity, int& count) {
+        count = 0;
+        auto add = [&](ColliderSlot* s, const btTransform& pose) {
+            if (!s->shape->isConvex() || count == capacity) return false;
+            out[count++] = {s, static_cast<const btConvexShape*>(s->shape), pose};
+            return true;
+        };
+        if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+            if (!b->compound) return !b->solids.empty() && add(b->solids[0], o->getWorldTransform());
+            for (ColliderSlot* s : b->solids)
+                if (!add(s, o->getWorldTransform() * Pose(s->lastPosition, s->lastRotation))) return false;
+            return true;
+        }
+        ColliderSlot* s = SlotOf(o, -1);
+        return s && add(s, o->getWorldTransform());
+    }
+
+    static bool SphereMeetsBox(const Part& sphere, const Part& box) {
+        const float r = static_cast<const btSphereShape*>(sphere.shape)->getRadius() + kTouchSlop;
+        const btVector3 c = box.pose.invXform(sphere.pose.getOrigin());
+        const btVector3 h = static_cast<const btBoxShape*>(box.shape)->getHalfExtentsWithMargin();
+        const btVector3 q(std::clamp(c.x(), -h.x(), h.x()), std::clamp(c.y(), -h.y(), h.y()), std::clamp(c.z(), -h.z(), h.z()));
+        return (c - q).length2() <= r * r;
+    }
+
+    static bool Overlap(const Part& a, const Part& b) {
+        // The common trigger shapes have exact answers; the rest go to GJK.
+        const int ta = a.shape->getShapeType(), tb = b.shape->getShapeType();
+        if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+            const float r = static_cast<const btSphereShape*>(a.shape)->getRadius() +
+                            static_cast<const btSphereShape*>(b.shape)->getRadius() + kTouchSlop;
+            return (a.pose.getOrigin() - b.pose.getOrigin()).length2() <= r * r;
+        }
+        if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) return SphereMeetsBox(a, b);
+        if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SphereMeetsBox(b, a);
+        btGjkEpaSolver2::sResults r;
+        const btVector3 guess = b.pose.getOrigin() - a.pose.getOrigin();
+        if (!btGjkEpaSolver2::Distance(a.shape, a.pose, b.shape, b.pose, guess, r)) return true;  // cores overlap
+        return r.distance <= a.shape->getMargin() + b.shape->getMargin() + kTouchSlop;
+    }
+
+    // A pair with a trigger in it: only whether they overlap matters, so skip Bullet's contact
+    // points (deep overlaps cost it a penetration search every step).
+    bool TriggerNear(btBroadphasePair& pair) {
+        auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (o0->hasContactResponse() && o1->hasContactResponse()) return false;
+        constexpr int kMaxParts = 16;
+        Part p0[kMaxParts], p1[kMaxParts];
+        int n0 = 0, n1 = 0;
+        if (!Parts(o0, p0, kMaxParts, n0) || !Parts(o1, p1, kMaxParts, n1)) return false;
+        for (int i = 0; i < n0; ++i)
+            for (int j = 0; j < n1; ++j) {
+                if (p0[i].slot == p1[j].slot) continue;
+                if (!p0[i].slot->collider->isTrigger() && !p1[j].slot->collider->isTrigger()) continue;
+                if (Overlap(p0[i], p1[j]))
+                    AddPair(triggerPairs, *p0[i].slot->collider, *p1[j].slot->collider,
+                            Ev((p0[i].pose.getOrigin() + p1[j].pose.getOrigin()) * 0.5f), Vec3{});
+            }
+        return true;
+    }
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+        if (!static_cast<Dispatcher&>(d).impl->TriggerNear(pair)) btCollisionDispatcher::defaultNearCallback(pair, d, info);
+    }
+
     // --- The step -------------------------------------------------------------------------------
 
     struct SweepCallback : btCollisionWorld::ConvexResultCallback {
@@ -688,6 +775,8 @@ struct PhysicsWorld::Impl {
 
     void GatherPairs() {
         current.clear();
+        // This list and the touching one swap every step: keep both roomy so neither grows often.
+        if (current.capacity() < touching.size() * 2) current.reserve(touching.size() * 2 + 64);
         const int n = dispatcher->getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -705,7 +794,9 @@ struct PhysicsWorld::Impl {
             AddPair(current, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB));
         }
         current.insert(current.end(), sweepPairs.begin(), sweepPairs.end());
+        current.insert(current.end(), triggerPairs.begin(), triggerPairs.end());
         sweepPairs.clear();
+        triggerPairs.clear();
         std::sort(current.begin(), current.end());
         current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
                       current.end());
@@ -829,7 +920,8 @@ struct PhysicsWorld::Impl {
             t.SetPositionAndRotation(Ev(pose.getOrigin()), Eq(pose.getRotation()));
             b->lastPosition = t.position();
             b->lastRotation = t.rotation();
-            for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
+            if (dynamicMoved)  // kinematic followers were placed before the step
+                for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
         }
         GatherPairs();
         Diff();
@@ -984,45 +1076,172 @@ bool Accepts(const ColliderSlot* s, uint32_t mask, bool hitTriggers) {
     return (mask & LayerBit(s->collider->layer())) != 0;
 }
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
+// Where a ray (origin o, unit direction d, both in the shape's space) first enters the shape, or
+// false when it misses, or starts inside (a ray from within a collider does not see it).
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, float& t, btVector3& n) {
+    float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-9f) {
+            if (std::fabs(o[i]) > half[i]) return false;
+            continue;
+        }
+        float a = (-half[i] - o[i]) / d[i];
+        float b = (half[i] - o[i]) / d[i];
+        if (a > b) std::swap(a, b);
+        if (a > enter) {
+            enter = a;
+            axis = i;
+        }
+        leave = std::min(leave, b);
+        if (enter > leave) return false;
+    }
+    if (axis < 0 || enter < 0.0f) return false;
+    t = enter;
+    n.setZero();
+    n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
+    return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+    const float b = o.dot(d);
+    const float c = o.length2() - r * r;
+    if (c <= 0.0f) return false;
+    const float disc = b * b - c;
+    if (disc < 0.0f) return false;
+    t = -b - std::sqrt(disc);
+    if (t < 0.0f) return false;
+    n = (o + d * t) / r;
+    return true;
+}
+
+bool RayCapsule(const btVector3& o, const btVector3& d, int upAxis, float hh, float r, float& t, btVector3& n) {
+    btVector3 a(0, 0, 0);
+    a[upAxis] = 1.0f;
+    const float along = std::clamp(o.dot(a), -hh, hh);
+    if ((o - a * along).length2() <= r * r) return false;  // inside
+    bool hit = false;
+    t = BT_LARGE_FLOAT;
+    // The side: an infinite cylinder, clipped to the straight part.
+    const btVector3 op = o - a * o.dot(a);
+    const btVector3 dp = d - a * d.dot(a);
+    const float qa = dp.length2();
+    if (qa > 1e-12f) {
+        const float qb = op.dot(dp);
+        const float qc = op.length2() - r * r;
+        const float disc = qb * qb - qa * qc;
+        if (disc >= 0.0f) {
+            const float s = (-qb - std::sqrt(disc)) / qa;
+            const float h = o.dot(a) + s * d.dot(a);
+            if (s >= 0.0f && std::fabs(h) <= hh) {
+                t = s;
+                n = (op + dp * s) / r;
+                hit = true;
+            }
+        }
+    }
+    // The two round ends.
+    for (float end : {-hh, hh}) {
+        float s;
+        btVector3 sn;
+        if (RaySphere(o - a * end, d, r, s, sn) && s < t) {
+            t = s;
+            n = sn;
+            hit = true;
+        }
+    }
+    return hit;
+}
+
+struct RayQuery : btBroadphaseRayCallback {
+    btCollisionWorld* world = nullptr;
     uint32_t mask = kAllLayers;
     bool triggers = false;
-    bool all = false;
-    btVector3 from, to;
+    btVector3 from, to, dir;
     float length = 0.0f;
+    bool all = false;
     RayHit best;
+    float bestDistance = BT_LARGE_FLOAT;
     std::vector<RayHit>* hits = nullptr;
 
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (o->getUserIndex() == kBodyObject) {
-            for (const ColliderSlot* s : static_cast<const BodySlot*>(o->getUserPointer())->solids)
-                if (Accepts(s, mask, triggers)) return true;
-            return false;
+    void Setup(Vec3 origin, Vec3 unit, float maxDistance) {
+        length = maxDistance;
+        from = Bt(origin);
+        dir = Bt(unit);
+        to = from + dir * length;
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0.0f ? BT_LARGE_FLOAT : 1.0f / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
         }
-        return Accepts(SlotOf(o, -1), mask, triggers);
+        m_lambda_max = length;
     }
 
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        ColliderSlot* s = SlotOf(r.m_collisionObject, index);
-        if (!Accepts(s, mask, triggers)) return m_closestHitFraction;
+    void Found(ColliderSlot& s, float t, const btVector3& normal) {
+        if (t > length) return;
         RayHit h;
-        h.distance = r.m_hitFraction * length;
-        h.point = Ev(from.lerp(to, r.m_hitFraction));
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        h.normal = Ev(n).Normalized();
-        h.collider = s->collider;
-        h.object = &s->collider->gameObject();
+        h.distance = t;
+        h.point = Ev(from + dir * t);
+        h.normal = Ev(normal).Normalized();
+        h.collider = s.collider;
+        h.object = &s.collider->gameObject();
         if (all) {
             hits->push_back(h);
-            return m_closestHitFraction;
+        } else if (t < bestDistance) {
+            bestDistance = t;
+            best = h;
         }
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        best = h;
-        return r.m_hitFraction;
+    }
+
+    // One collider's shape at a world pose.
+    void Test(ColliderSlot& s, const btCollisionObject* o, const btTransform& pose) {
+        if (!Accepts(&s, mask, triggers)) return;
+        const btVector3 lo = pose.invXform(from);
+        const btVector3 ld = pose.getBasis().transpose() * dir;
+        float t = 0.0f;
+        btVector3 n;
+        bool hit = false;
+        switch (s.shape->getShapeType()) {
+            case BOX_SHAPE_PROXYTYPE:
+                hit = RayBox(lo, ld, static_cast<const btBoxShape*>(s.shape)->getHalfExtentsWithMargin(), t, n);
+                break;
+            case SPHERE_SHAPE_PROXYTYPE:
+                hit = RaySphere(lo, ld, static_cast<const btSphereShape*>(s.shape)->getRadius(), t, n);
+                break;
+            case CAPSULE_SHAPE_PROXYTYPE: {
+                auto* c = static_cast<const btCapsuleShape*>(s.shape);
+                hit = RayCapsule(lo, ld, c->getUpAxis(), c->getHalfHeight(), c->getRadius(), t, n);
+                break;
+            }
+            default: {
+                // Meshes: Bullet's own test.
+                btCollisionWorld::ClosestRayResultCallback cb(from, to);
+                btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+                a.setOrigin(from);
+                b.setOrigin(to);
+                btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), s.shape, pose, cb);
+                if (cb.hasHit()) {
+                    Found(s, cb.m_closestHitFraction * length, cb.m_hitNormalWorld);
+                }
+                return;
+            }
+        }
+        if (hit) Found(s, t, pose.getBasis() * n);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() == kBodyObject) {
+            auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+            if (!b->compound) {
+                if (!b->solids.empty()) Test(*b->solids[0], o, o->getWorldTransform());
+            } else {
+                for (ColliderSlot* s : b->solids)
+                    Test(*s, o, o->getWorldTransform() * Pose(s->lastPosition, s->lastRotation));
+            }
+        } else if (ColliderSlot* s = SlotOf(o, -1)) {
+            Test(*s, o, o->getWorldTransform());
+        }
+        return true;
     }
 };
 
@@ -1032,15 +1251,13 @@ bool PhysicsWorld::CastRay(Vec3 origin, Vec3 direction, float maxDistance, uint3
     const Vec3 dir = direction.Normalized();
     if (dir.EqualsZero() || !(maxDistance > 0.0f)) return false;
     Prepare(false);
-    RayCallback cb;
-    cb.mask = mask;
-    cb.triggers = hitTriggers;
-    cb.length = std::min(maxDistance, kMaxRayDistance);
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + dir * cb.length);
-    impl_->world->rayTest(cb.from, cb.to, cb);
-    if (!cb.hasHit()) return false;
-    hit = cb.best;
+    RayQuery q;
+    q.mask = mask;
+    q.triggers = hitTriggers;
+    q.Setup(origin, dir, std::min(maxDistance, kMaxRayDistance));
+    impl_->broadphase->rayTest(q.from, q.to, q);
+    if (q.bestDistance == BT_LARGE_FLOAT) return false;
+    hit = q.best;
     return true;
 }
 
@@ -1050,28 +1267,18 @@ int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, uin
     const Vec3 dir = direction.Normalized();
     if (dir.EqualsZero() || !(maxDistance > 0.0f)) return 0;
     Prepare(false);
-    RayCallback cb;
-    cb.mask = mask;
-    cb.triggers = hitTriggers;
-    cb.all = true;
-    cb.hits = &hits;
-    cb.length = std::min(maxDistance, kMaxRayDistance);
-    cb.from = Bt(origin);
-    cb.to = Bt(origin + dir * cb.length);
-    impl_->world->rayTest(cb.from, cb.to, cb);
-    // Nearest first; one hit per collider (a mesh can be met many times).
-    auto nearer = [](const RayHit& a, const RayHit& b) {
+    RayQuery q;
+    q.mask = mask;
+    q.triggers = hitTriggers;
+    q.all = true;
+    q.hits = &hits;
+    q.Setup(origin, dir, std::min(maxDistance, kMaxRayDistance));
+    impl_->broadphase->rayTest(q.from, q.to, q);
+    // Nearest first; each collider is met once.
+    std::sort(hits.begin(), hits.end(), [](const RayHit& a, const RayHit& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.collider->serial() < b.collider->serial();
-    };
-    std::sort(hits.begin(), hits.end(), nearer);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < hits.size(); ++i) {
-        bool seen = false;
-        for (std::size_t j = 0; j < kept && !seen; ++j) seen = hits[j].collider == hits[i].collider;
-        if (!seen) hits[kept++] = hits[i];
-    }
-    hits.resize(kept);
-    return static_cast<int>(kept);
+    });
+    return static_cast<int>(hits.size());
 }
 
 bool PhysicsWorld::StaticGroundBelow(Vec3 from, float depth, float& height) {

@@ -15,7 +15,8 @@ using namespace physics_test;
 using testing_support::Harness;
 
 // Along +x from the origin: A (layer 0) at 2, trigger T (layer 2) at 3, B (layer 3) at 4, a rig with a
-// child hand (layer 5) at 6, and a mesh wall (layer 0) at 8. Each is 1 wide.
+// child hand (layer 5) at 6, a mesh wall (layer 0) at 8 and a capsule lying across the ray at 10.
+// Each is 1 wide.
 class Rays : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,6 +35,11 @@ protected:
             auto& wall = rt.CreateObject("Wall");
             wall.transform().SetPosition({8, 0, 0});
             wall.Add<MeshCollider>().SetMesh(mesh);
+            auto& log = rt.CreateObject("Log");
+            log.transform().SetPosition({10, 0, 0});
+            auto& capsule = log.Add<CapsuleCollider>();
+            capsule.SetDirection(2);
+            capsule.SetHeight(3.0f);
         });
         h.Step();
     }
@@ -73,21 +79,25 @@ TEST_F(Rays, FirstHitHonoursMasksTriggersAndDistance) {
     EXPECT_NEAR(Distance(hit.normal, Vec3{-1, 0, 0}), 0.0f, 1e-3f);
     EXPECT_EQ(hit.collider, h.rt().Find("A")->Get<BoxCollider>());
     EXPECT_FALSE(Physics::CastRay({0, 0, 0}, {0, 0, 0}, 100.0f, kAllLayers, hit)) << "no direction, no hit";
+    ASSERT_TRUE(Physics::CastRay({2, 0, 0}, {1, 0, 0}, 100.0f, kAllLayers, hit));
+    EXPECT_EQ(hit.object->name(), "B") << "a ray from inside A does not see A";
 }
 
 TEST_F(Rays, AllHitsNearestFirstOncePerCollider) {
     std::vector<RayHit> hits;
     ASSERT_EQ(Physics::CastRayAll({0, 0, 0}, {1, 0, 0}, std::numeric_limits<float>::infinity(), kAllLayers, hits, true),
-              5);
+              6);
     std::vector<std::string> names;
     for (const RayHit& hit : hits) names.push_back(hit.object->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"A", "T", "B", "Hand", "Wall"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"A", "T", "B", "Hand", "Wall", "Log"}));
     for (std::size_t i = 1; i < hits.size(); ++i) EXPECT_LT(hits[i - 1].distance, hits[i].distance);
     EXPECT_NEAR(hits[3].distance, 5.5f, 1e-3f) << "the hand rides on the rig but is hit where it is";
     EXPECT_NEAR(hits[4].distance, 8.0f, 1e-3f);
+    EXPECT_NEAR(hits[5].distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(Distance(hits[5].normal, Vec3{-1, 0, 0}), 0.0f, 1e-3f);
 
-    EXPECT_EQ(Physics::CastRayAll({0, 0, 0}, {1, 0, 0}, 100.0f, LayerBit(0) | LayerBit(2), hits), 2) << "A and the wall";
-    EXPECT_EQ(Physics::CastRayAll({10, 0, 0}, {1, 0, 0}, 100.0f, kAllLayers, hits), 0);
+    EXPECT_EQ(Physics::CastRayAll({0, 0, 0}, {1, 0, 0}, 9.0f, LayerBit(0) | LayerBit(2), hits), 2) << "A and the wall";
+    EXPECT_EQ(Physics::CastRayAll({11, 0, 0}, {1, 0, 0}, 100.0f, kAllLayers, hits), 0);
     EXPECT_TRUE(hits.empty());
 }
 

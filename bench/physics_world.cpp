@@ -1,0 +1,196 @@
+// Cost of the physics step as the games use it: a floor full of resting crates, moving trigger
+// zones among static scenery, and a burst of rays. Each also reports the heap allocations made
+// through operator new during a steady step (Bullet's own pools use malloc and are not counted).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Runtime.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+// The counting allocator pairs malloc with free on purpose.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t n) {
+    ++g_allocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+RuntimeOptions Quiet() {
+    RuntimeOptions o;
+    o.memoryPreferences = true;
+    o.echoLog = false;
+    return o;
+}
+
+constexpr float kStep = 0.02f;  // one frame, one physics step
+
+GameObject& Box(Runtime& rt, Vec3 position, Vec3 size, bool trigger = false) {
+    auto& o = rt.CreateObject("box");
+    o.transform().SetPosition(position);
+    auto& c = o.Add<BoxCollider>();
+    c.SetSize(size);
+    c.SetTrigger(trigger);
+    return o;
+}
+
+// 2,000 static boxes scattered over a 90 x 90 area.
+void Scenery(Runtime& rt, std::mt19937& rng) {
+    std::uniform_real_distribution<float> across(-45.0f, 45.0f), size(0.5f, 2.0f);
+    for (int i = 0; i < 2000; ++i) Box(rt, {across(rng), size(rng) * 0.5f, across(rng)}, {size(rng), size(rng), size(rng)});
+}
+
+void Report(benchmark::State& state, long allocationsBefore, long steps) {
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(steps));
+}
+
+void BM_RestingBodies1000(benchmark::State& state) {
+    Runtime rt(Quiet());
+    std::vector<Body*> bodies;
+    SceneRegistry::Add("BenchResting", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 1000; ++i) {
+            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
+        }
+    });
+    rt.LoadSceneNow("BenchResting");
+    for (int i = 0; i < 400; ++i) rt.Frame(kStep);  // settle and fall asleep
+    long sleeping = 0;
+    for (Body* b : bodies) sleeping += b->isSleeping() ? 1 : 0;
+    const long before = g_allocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+}
+BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
+
+// Also with sleeping kept off, to show what resting costs without it.
+void BM_RestingBodies1000Awake(benchmark::State& state) {
+    Runtime rt(Quiet());
+    std::vector<Body*> bodies;
+    SceneRegistry::Add("BenchAwake", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 1000; ++i) {
+            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
+        }
+    });
+    rt.LoadSceneNow("BenchAwake");
+    for (int i = 0; i < 50; ++i) rt.Frame(kStep);
+    const long before = g_allocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        for (Body* b : bodies) b->WakeUp();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_RestingBodies1000Awake)->Unit(benchmark::kMicrosecond);
+
+// 500 trigger zones on kinematic bodies circling among 2,000 static boxes: every step some enter
+// and some leave, so the pair diff and the hook delivery run for real.
+void BM_MovingTriggers500(benchmark::State& state) {
+    Runtime rt(Quiet());
+    std::mt19937 rng(3);
+    std::vector<Body*> movers;
+    std::vector<Vec3> centres;
+    SceneRegistry::Add("BenchTriggers", [&](Runtime& r) {
+        Scenery(r, rng);
+        std::uniform_real_distribution<float> across(-40.0f, 40.0f);
+        for (int i = 0; i < 500; ++i) {
+            const Vec3 c{across(rng), 1.0f, across(rng)};
+            auto& o = r.CreateObject("zone");
+            o.transform().SetPosition(c);
+            auto& ball = o.Add<SphereCollider>();
+            ball.SetRadius(0.75f);
+            ball.SetTrigger(true);
+            auto& body = o.Add<Body>();
+            body.SetKinematic(true);
+            movers.push_back(&body);
+            centres.push_back(c);
+        }
+    });
+    rt.LoadSceneNow("BenchTriggers");
+    float t = 0.0f;
+    auto move = [&] {
+        t += kStep;
+        for (std::size_t i = 0; i < movers.size(); ++i) {
+            const float a = t * 2.0f + static_cast<float>(i);
+            movers[i]->MoveTo(centres[i] + Vec3{std::cos(a) * 3.0f, 0.0f, std::sin(a) * 3.0f});
+        }
+    };
+    for (int i = 0; i < 400; ++i) {  // a full turn of every circle: the pair lists reach their size
+        move();
+        rt.Frame(kStep);
+    }
+    const long before = g_allocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        move();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_MovingTriggers500)->Unit(benchmark::kMicrosecond);
+
+// 100 rays of 50 units each against 2,000 static boxes: a shooter's worth of aiming in one step.
+void BM_Rays100(benchmark::State& state) {
+    Runtime rt(Quiet());
+    std::mt19937 rng(5);
+    SceneRegistry::Add("BenchRays", [&](Runtime& r) { Scenery(r, rng); });
+    rt.LoadSceneNow("BenchRays");
+    rt.Frame(kStep);
+    std::uniform_real_distribution<float> across(-40.0f, 40.0f), turn(0.0f, 2.0f * kPi);
+    struct Shot {
+        Vec3 origin, direction;
+    };
+    std::vector<Shot> shots;
+    for (int i = 0; i < 100; ++i) {
+        const float a = turn(rng);
+        shots.push_back({{across(rng), 1.0f, across(rng)}, {std::cos(a), -0.05f, std::sin(a)}});
+    }
+    const long before = g_allocations.load();
+    long steps = 0, hits = 0;
+    for (auto _ : state) {
+        for (const Shot& s : shots) {
+            RayHit hit;
+            hits += Physics::CastRay(s.origin, s.direction, 50.0f, kAllLayers, hit) ? 1 : 0;
+        }
+        ++steps;
+    }
+    Report(state, before, steps);
+    state.counters["hits_per_step"] = static_cast<double>(hits) / static_cast<double>(steps);
+}
+BENCHMARK(BM_Rays100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
