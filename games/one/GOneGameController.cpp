@@ -11,7 +11,9 @@
 #include "engine/text/Labels.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOnePlayerController.h"
-#include "games/one/Kit.h"
+#include "vr/GyroController.h"
+#include "vr/Sdk.h"
+#include "vr/XrSteps.h"
 
 namespace games::one {
 
@@ -25,7 +27,7 @@ void GOneGameController::Show(engine::GameObject* o, bool on) const {
     if (o) o->SetActive(on);
 }
 
-int32_t GOneGameController::Sdk() const { return RenderingMode(); }
+int32_t GOneGameController::Sdk() const { return vr::CurrentSdk(); }
 
 void GOneGameController::OnStart() {
     // The hub has set the key before any game can open, so a 0 is left as it is.
@@ -39,17 +41,7 @@ void GOneGameController::OnFrame() {
     engine::Input& in = input();
     if (in.GetKey(engine::Key::Escape)) GoHomeScene();
 
-    if (Sdk() == 0) {
-        if (viewer::IsInitialized()) {
-            if (viewer::CloseButtonPressed()) StopXR();
-            if (viewer::SettingsButtonPressed()) viewer::ScanProfile();
-            if (viewer::TriggerHeld()) viewer::Recenter();
-            if (viewer::HasNewParameters()) viewer::ReloadParameters();
-            viewer::UpdateScreenParameters();
-        } else if (in.touchCount() > 0 && in.GetTouch(0).phase == engine::TouchPhase::Began) {
-            EnterVR();
-        }
-    }
+    if (Sdk() == 0) vr::HandleViewer(*this, _mainCamera);
 
     ++c;
     f += time().deltaTime;
@@ -60,7 +52,7 @@ void GOneGameController::OnFrame() {
     }
 
     if (!ShowStartTimer) return;
-    if (SkipLoadingScreen()) {
+    if (vr::SkipLoadingScreen()) {
         Show(WaitingScreen, false);
         ShowStartTimer = false;
         if (Sdk() != 0) {
@@ -140,36 +132,8 @@ void GOneGameController::GoHomeButton() { runtime().LoadScene(Sdk() != 0 ? "Lobb
 
 void GOneGameController::ExitVR() { StopXR(); }
 
-void GOneGameController::EnterVR() {
-    StartSequence(StartXR());
-    if (viewer::HasNewParameters()) viewer::ReloadParameters();
-}
+void GOneGameController::EnterVR() { vr::EnterVR(*this); }
 
-engine::Sequence GOneGameController::StartXR() {
-    log().Debug("Initializing XR...");
-    viewer::InitializeLoader();
-    co_await engine::Until{[] { return viewer::InitializationDone(); }};
-    if (!viewer::HasActiveLoader()) {
-        log().Error("Initializing XR Failed.");
-        co_return;
-    }
-    log().Debug("XR initialized.");
-    log().Debug("Starting XR...");
-    viewer::StartSubsystems();
-    log().Debug("XR started.");
-}
-
-void GOneGameController::StopXR() {
-    log().Debug("Stopping XR...");
-    viewer::StopSubsystems();
-    log().Debug("XR stopped.");
-    log().Debug("Deinitializing XR...");
-    viewer::DeinitializeLoader();
-    log().Debug("XR deinitialized.");
-    if (_mainCamera) {
-        _mainCamera->ResetAspect();
-        _mainCamera->SetFieldOfView(_defaultFieldOfView);
-    }
-}
+void GOneGameController::StopXR() { vr::StopXR(runtime(), _mainCamera); }
 
 }  // namespace games::one

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "engine/object/Behaviour.h"
-#include "engine/time/Sequence.h"
 
 namespace engine {
 class Camera;
@@ -12,11 +11,14 @@ class DistanceFieldLabel;
 class GameObject;
 }  // namespace engine
 
+namespace vr {
+class GyroController;
+}
+
 namespace games::one {
 
 class GOneEnemySpawner;
 class GOnePlayerController;
-class GyroController;
 
 class GOneGameController : public engine::Behaviour {
 public:
@@ -32,7 +34,7 @@ public:
     engine::GameObject* Menu = nullptr;
     engine::GameObject* GameOverScreen = nullptr;
     engine::GameObject* Pointer = nullptr;
-    GyroController* gyroController = nullptr;  // optional
+    vr::GyroController* gyroController = nullptr;  // optional
     engine::GameObject* MaskPage = nullptr;
     engine::GameObject* WaitingPage = nullptr;
     engine::GameObject* BlackCover = nullptr;
@@ -63,7 +65,6 @@ public:
 
 private:
     void EnterVR();
-    engine::Sequence StartXR();
     void StopXR();
     void ShowGems();
     int32_t Sdk() const;

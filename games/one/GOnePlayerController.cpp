@@ -11,6 +11,7 @@
 #include "engine/text/Labels.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
+#include "vr/Sdk.h"
 
 namespace games::one {
 
@@ -22,7 +23,7 @@ void GOnePlayerController::OnStart() {
 
 void GOnePlayerController::OnPhysicsStep() {
     engine::RayHit hit;
-    const AimResult aim = AimGun(transform(), time().deltaTime, hit);
+    const AimResult aim = AimGun(View ? *View : transform(), time().deltaTime, hit);
     if (aim == AimResult::Hit) {
         if (MachineGun) MachineGun->LookAt(hit.point, engine::Vec3::Forward());
         if (GunAnimation && !GunAnimation->isPlaying()) GunAnimation->Play();
@@ -39,7 +40,7 @@ void GOnePlayerController::OnPhysicsStep() {
 }
 
 void GOnePlayerController::OnFrame() {
-    if (input().GetKey(engine::Key::Escape) && RenderingMode() == 1 && GC) GC->ExitGame();
+    if (input().GetKey(engine::Key::Escape) && vr::CurrentSdk() == 1 && GC) GC->ExitGame();
     FireGun(time().deltaTime, runtime());
 }
 

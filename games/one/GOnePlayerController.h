@@ -6,8 +6,8 @@
 
 #include "engine/object/Behaviour.h"
 #include "games/one/GOneBulletController.h"
-#include "games/one/Kit.h"
 #include "games/one/PooledGun.h"
+#include "vr/PLC.h"
 
 namespace engine {
 class AudioSource;
@@ -21,7 +21,7 @@ namespace games::one {
 class GOneGameController;
 class GOneEnemySpawner;
 
-class GOnePlayerController : public PLC, public PooledGun<GOneBulletController> {
+class GOnePlayerController : public vr::PLC, public PooledGun<GOneBulletController> {
 public:
     static constexpr const char* MAX_KILL = "G_2_Max_Kill";
 
@@ -32,6 +32,7 @@ public:
     engine::DistanceFieldLabel* MaxScore = nullptr;
     engine::WorldTextLabel* ScoreLive = nullptr;
     GOneEnemySpawner* enemySpawner = nullptr;
+    engine::Transform* View = nullptr;  // what turns with the player's view; the rig itself when unset
     // mask, Bullet, BulletPoints, RateOfFire, shoot, timer, raytimer and Bullets: the gun's.
     engine::Transform* MachineGun = nullptr;
     engine::ClipPlayer* GunAnimation = nullptr;  // optional

@@ -47,8 +47,9 @@ TEST(GameOneCountdown, ViewerModeEntersVrOnlyAfterTheZero) {
     Arena a = BuildArena(h, o);
     h.Step(52);
     EXPECT_FALSE(h.log().Contains("Initializing XR..."));
-    h.Step(3);
+    h.Step(2);
     EXPECT_TRUE(h.log().Contains("Initializing XR..."));
+    h.Step(5);  // the viewer's loader takes a few frames
     EXPECT_TRUE(h.log().Contains("XR started."));
     EXPECT_FALSE(a.maskPage->IsActive());
 }
