@@ -10,6 +10,9 @@
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
+#include "vr/LookControl.h"
+#include "vr/Scenes.h"
+#include "home/Scenes.h"
 
 namespace app {
 
@@ -29,7 +32,7 @@ std::filesystem::path DefaultDataFolder() {
     return "data";
 }
 
-void RegisterScenes() { RegisterSandboxScene(); }
+void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); }
 
 std::string FirstScene() { return engine::SceneRegistry::Has("Home") ? "Home" : "Sandbox"; }
 
@@ -166,6 +169,31 @@ int RunApp(const AppOptions& options) {
                 return {};
             }
             return window->Screenshot(c.args[0]);
+        });
+        // Where the player looks: a heading and pitch, or the view brought onto an object.
+        float lookYaw = 0.0f, lookPitch = 0.0f;
+        auto look = [&](float yaw, float pitch) {
+            lookYaw = yaw;
+            lookPitch = pitch;
+            rt.input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
+            if (window) window->mapper().SetView(yaw, pitch);
+        };
+        driver.SetHandler("look", [&](const ScriptCommand& c) -> std::string {
+            float yaw = 0.0f, pitch = 0.0f;
+            if (c.args.size() < 2 || !ParseNumber(c.args[0], yaw) || !ParseNumber(c.args[1], pitch))
+                return "look expects a heading and a pitch in degrees, found '" + c.args[0] + "'";
+            look(yaw, pitch);
+            return {};
+        });
+        driver.SetHandler("gaze", [&](const ScriptCommand& c) -> std::string {
+            if (c.args[0] == "none") {
+                look(lookYaw, 85.0f);  // up at the sky, away from every button
+                return {};
+            }
+            float yaw = lookYaw, pitch = lookPitch;
+            if (std::string error = vr::LookAtObject(rt, c.args[0], yaw, pitch); !error.empty()) return error;
+            look(yaw, pitch);
+            return {};
         });
         if (!driver.Run(script.commands)) {
             std::cerr << driver.failure() << "\n";
