@@ -1047,7 +1047,7 @@ void PhysicsWorld::SceneUnloading(int sceneId) {
     std::vector<Pair> keptPairs;
     keptPairs.swap(m.touching);
     while (!m.colliders.empty()) m.Remove(m.colliders.back(), false);
-    while (!m.bodies.empty()) m.Remove(m.bodies.back());
+    while (!m.bodies.empty()) RemoveBody(*m.bodies.back()->body);  // keeps each body's velocity
     m.pendingColliders.clear();
     m.pendingBodies.clear();
     m.world.reset();

@@ -30,7 +30,9 @@ TEST(SceneChange, OldSceneLeavesQuietlyAndKeptBodiesCarryOn) {
     PhysicsWorld& world = h.rt().FindSubsystem<PhysicsSubsystem>()->world();
     EXPECT_EQ(world.colliderCount(), 7u);
 
+    player->SetVelocity({0, 0, 0.5f});
     h.LoadFixture([](Runtime& rt) { MakeBox(rt, "Floor", {0, -2, 0}, {10, 1, 10}); });
+    EXPECT_NEAR(Distance(player->velocity(), Vec3{0, 0, 0.5f}), 0.0f, 1e-5f) << "still on its way";
     EXPECT_EQ(Take(heard), (Heard{"Player left Zone"})) << "the kept player hears it; the zone, being unloaded, does not";
     EXPECT_EQ(world.colliderCount(), 2u) << "the player and the new floor";
     EXPECT_EQ(world.bodyCount(), 1u);
@@ -38,6 +40,7 @@ TEST(SceneChange, OldSceneLeavesQuietlyAndKeptBodiesCarryOn) {
     player->SetUseGravity(true);
     h.StepSeconds(2.0f);
     EXPECT_NEAR(player->transform().position().y, -1.0f, 0.03f) << "the kept body lands on the new floor";
+    EXPECT_GT(player->transform().position().z, 0.5f);
     EXPECT_EQ(Take(heard), (Heard{"Player touched Floor"}));
 }
 
