@@ -10,6 +10,7 @@
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
+#include "games/two/Scenes.h"
 #include "vr/LookControl.h"
 #include "vr/Scenes.h"
 #include "home/Scenes.h"
@@ -32,7 +33,7 @@ std::filesystem::path DefaultDataFolder() {
     return "data";
 }
 
-void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); }
+void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); games::two::RegisterGameTwoScenes(); }
 
 std::string FirstScene() { return engine::SceneRegistry::Has("Home") ? "Home" : "Sandbox"; }
 

@@ -9,8 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/text/Labels.h"
 #include "games/two/GTwoPlayerController.h"
-#include "games/two/Kit.h"
 #include "services/viewer/ViewerRuntime.h"
+#include "vr/GyroController.h"
+#include "vr/Sdk.h"
 
 namespace games::two {
 
@@ -86,7 +87,7 @@ void GTwoGameController::ShowGems() {
 }
 
 void GTwoGameController::OnFrame() {
-    const int32_t sdk = CurrentSdk(PC ? PC->SceneSdk : 1);
+    const int32_t sdk = vr::CurrentSdk();
     if (input().GetKey(engine::Key::Escape)) GoHomeScene();
 
     if (sdk == 0) {
@@ -112,7 +113,7 @@ void GTwoGameController::OnFrame() {
 
     if (!ShowStartTimer) return;
 
-    if (SkipLoadingScreen()) {
+    if (vr::SkipLoadingScreen()) {
         Show(WaitingScreen, false);
         IsLoading = false;
         if (sdk != 0) {
@@ -236,13 +237,13 @@ void GTwoGameController::StopTutorial() { Show(Tutorial, false); }
 // --- Leaving and the viewer -----------------------------------------------------------------------
 
 void GTwoGameController::GoHomeScene() {
-    if (CurrentSdk(PC ? PC->SceneSdk : 1) == 0) StopXR();
+    if (vr::CurrentSdk() == 0) StopXR();
     runtime().screen().SetOrientation(engine::Orientation::Portrait);
     runtime().LoadScene("Home");
 }
 
 void GTwoGameController::GoHomeButton() {
-    runtime().LoadScene(CurrentSdk(PC ? PC->SceneSdk : 1) != 0 ? "Lobby" : "LobbyCB");
+    runtime().LoadScene(vr::CurrentSdk() != 0 ? "Lobby" : "LobbyCB");
 }
 
 void GTwoGameController::ExitVR() { StopXR(); }

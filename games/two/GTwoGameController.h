@@ -19,10 +19,13 @@ class DistanceFieldLabel;
 class WorldTextLabel;
 }  // namespace engine
 
+namespace vr {
+class GyroController;
+}  // namespace vr
+
 namespace games::two {
 
 class GTwoPlayerController;
-class GyroController;
 
 // Step codes of a level design.
 enum StepCode : int32_t {
@@ -54,7 +57,7 @@ public:
     engine::Camera* _mainCamera = nullptr;
     GTwoPlayerController* PC = nullptr;
     engine::GameObject* Tutorial = nullptr;
-    GyroController* gyroController = nullptr;  // optional
+    vr::GyroController* gyroController = nullptr;  // optional
     engine::GameObject* GameOverUI = nullptr;
     engine::GameObject* Hands = nullptr;
     engine::GameObject* WaitingScreen = nullptr;

@@ -10,13 +10,14 @@
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 #include "games/two/GTwoGameController.h"
+#include "vr/Sdk.h"
 
 namespace games::two {
 
 void GTwoPlayerController::OnWake() { StartPlayerPosition = gameObject().transform().position(); }
 
 void GTwoPlayerController::OnStart() {
-    if (CurrentSdk(SceneSdk) == 1) InitializeVrCam();
+    if (vr::CurrentSdk() == 1) InitializeVrCam();
     StartSpeed = Speed;
     IsSound = GetSoundSetting();
 }
@@ -83,7 +84,7 @@ void GTwoPlayerController::OnPhysicsStep() {
 }
 
 void GTwoPlayerController::OnFrame() {
-    if (input().GetKey(engine::Key::Escape) && CurrentSdk(SceneSdk) == 1 && GC) GC->GoHomeScene();
+    if (input().GetKey(engine::Key::Escape) && vr::CurrentSdk() == 1 && GC) GC->GoHomeScene();
     if (AllowMove) Speed = engine::Clamp(Speed + time().deltaTime * kSpeedGain, StartSpeed, kMaxSpeed);
     if (gameObject().transform().position().y < kFallLine && GC && !GC->IsGameOver()) {
         GC->GameOver();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Vec.h"
-#include "games/two/Kit.h"
+#include "vr/PLC.h"
 
 namespace engine {
 class AnimationController;
@@ -21,7 +21,7 @@ namespace games::two {
 
 class GTwoGameController;
 
-class GTwoPlayerController : public PLC {
+class GTwoPlayerController : public vr::PLC {
 public:
     static constexpr float kMaxSpeed = 6.0f;
     static constexpr float kSpeedGain = 0.025f;  // per second of running

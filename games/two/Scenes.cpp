@@ -1,0 +1,283 @@
+// Game Two's scenes: "2" (viewer mode) and "2.1" (phone mode). A path of floating tiles in a
+// bright sky, clouds drifting below; the runner's hands in view; the countdown, the tutorial,
+// the game-over panel with its gaze buttons, and the "LEVEL" message riding in front of the eyes.
+#include "games/two/Scenes.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/GameSettings.h"
+#include "core/Localize.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationController.h"
+#include "engine/audio/Audio.h"
+#include "engine/math/Color.h"
+#include "engine/object/GameObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
+#include "engine/text/Labels.h"
+#include "games/two/GTwoGameController.h"
+#include "games/two/GTwoPlayerController.h"
+#include "games/two/GTwoTiles.h"
+#include "home/LevelReporting.h"
+#include "vr/Kit.h"
+#include "vr/VrUiElement.h"
+
+namespace games::two {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+const Color kSkyColour = Color::FromHex(0x86C8F2);
+
+// Clouds below and around the path; those left far behind drift round to the front again.
+class GTwoSky : public engine::Behaviour {
+public:
+    engine::Transform* follow = nullptr;
+    std::vector<engine::Transform*> clouds;
+    float reach = 45.0f;
+
+    void OnFrame() override {
+        if (!follow) return;
+        const Vec3 at = follow->position();
+        for (engine::Transform* c : clouds) {
+            Vec3 p = c->position();
+            if (p.z - at.z < -reach) p.z += 2.0f * reach;
+            if (p.z - at.z > reach) p.z -= 2.0f * reach;
+            if (p.x - at.x < -reach) p.x += 2.0f * reach;
+            if (p.x - at.x > reach) p.x -= 2.0f * reach;
+            p.x += time().deltaTime * 0.3f;
+            c->SetPosition(p);
+        }
+    }
+};
+
+GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {}) {
+    GameObject& o = rt.CreateObject(name, &parent.transform());
+    o.transform().SetLocalPosition(at);
+    return o;
+}
+
+GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at, Vec3 scale,
+                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> m) {
+    GameObject& o = Child(rt, name, parent, at);
+    o.transform().SetLocalScale(scale);
+    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(m));
+    return o;
+}
+
+// The English text of a key of the table; the label's localizer puts the player's language in.
+std::string English(const std::string& key) {
+    const core::GameSettings& gs = core::GameSettings::Default();
+    const int n = gs.NumberOf(key);
+    return n < 0 ? key : gs.Text[static_cast<std::size_t>(n)].English.text;
+}
+
+void Localize(GameObject& labelObject, const std::string& key) {
+    const int n = core::GameSettings::Default().NumberOf(key);
+    if (n < 0) return;
+    labelObject.Add<core::LocalizeTextPro>().TextNumber = n;
+}
+
+engine::WorldTextLabel& WorldText(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
+                                  const std::string& text, float size, Color colour) {
+    GameObject& o = Child(rt, name, parent, at);
+    auto& t = o.Add<engine::WorldTextLabel>();
+    t.text = text;
+    t.size = size;
+    t.color = colour;
+    return t;
+}
+
+void BuildSky(engine::Runtime& rt, engine::Transform& follow) {
+    GameObject& sun = rt.CreateObject("Sun");
+    sun.transform().SetEulerAngles({55.0f, -35.0f, 0.0f});
+    auto& light = sun.Add<engine::Light>();
+    light.intensity = 1.05f;
+    light.ambient = Color(0.42f, 0.45f, 0.55f);
+
+    GameObject& sky = rt.CreateObject("Sky");
+    auto& drift = sky.Add<GTwoSky>();
+    drift.follow = &follow;
+    auto cloud = engine::Material::Make(Color::FromHex(0xFFFFFF), "cloud");
+    cloud->emission = Color(0.25f, 0.27f, 0.3f);
+    auto shade = engine::Material::Make(Color::FromHex(0xE4EEF8), "cloud shade");
+    // A fixed scatter, the same every visit.
+    uint32_t s = 12345u;
+    auto next = [&s] {
+        s = s * 1664525u + 1013904223u;
+        return static_cast<float>(s >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 36; ++i) {
+        const Vec3 at{(next() - 0.5f) * 90.0f, -6.0f - next() * 14.0f, (next() - 0.5f) * 90.0f};
+        GameObject& c = Child(rt, "Cloud", sky, at);
+        const float w = 3.0f + next() * 5.0f;
+        for (int puff = 0; puff < 3; ++puff) {
+            const float dx = (static_cast<float>(puff) - 1.0f) * w * 0.45f;
+            const float r = w * (puff == 1 ? 0.75f : 0.5f);
+            Shape(rt, "Puff", c, {dx, 0.0f, (next() - 0.5f) * 1.5f}, {r, r * 0.45f, r * 0.8f}, engine::Mesh::Sphere(),
+                  puff == 1 ? cloud : shade);
+        }
+        drift.clouds.push_back(&c.transform());
+    }
+}
+
+// Two hands low in the view that swing while the runner runs.
+GameObject& BuildHands(engine::Runtime& rt, GameObject& head, GTwoPlayerController& player) {
+    GameObject& hands = Child(rt, "Hands", head, {0.0f, -0.42f, 0.55f});
+    auto skin = engine::Material::Make(Color::FromHex(0xF2C4A0), "hand");
+    auto sleeve = engine::Material::Make(Color::FromHex(0x3157D6), "sleeve");
+    for (int side = 0; side < 2; ++side) {
+        const float x = side == 0 ? -0.26f : 0.26f;
+        GameObject& arm = Child(rt, side == 0 ? "Left" : "Right", hands, {x, 0.0f, 0.0f});
+        Shape(rt, "Sleeve", arm, {0.0f, -0.08f, -0.12f}, {0.11f, 0.13f, 0.11f}, engine::Mesh::Capsule(), sleeve)
+            .transform()
+            .SetLocalEulerAngles({70.0f, 0.0f, 0.0f});
+        Shape(rt, "Fist", arm, {0.0f, 0.0f, 0.05f}, {0.11f, 0.1f, 0.12f}, engine::Mesh::Sphere(), skin);
+    }
+    auto swing = std::make_shared<engine::AnimationClip>(0.6f, true);
+    swing->Track("Left").PositionKey(0.0f, {-0.26f, 0.04f, 0.06f}).PositionKey(0.3f, {-0.26f, -0.04f, -0.06f}).PositionKey(
+        0.6f, {-0.26f, 0.04f, 0.06f});
+    swing->Track("Right").PositionKey(0.0f, {0.26f, -0.04f, -0.06f}).PositionKey(0.3f, {0.26f, 0.04f, 0.06f}).PositionKey(
+        0.6f, {0.26f, -0.04f, -0.06f});
+    auto& step = hands.Add<GTwoStepSound>();
+    auto& stepSource = hands.Add<engine::AudioSource>();
+    stepSource.SetClip("click");
+    stepSource.volume = 0.15f;
+    step.StepSound = &stepSource;
+    swing->AddEvent(engine::ClipEvent::Call(0.0f, &step, &GTwoStepSound::PlaySound));
+    swing->AddEvent(engine::ClipEvent::Call(0.3f, &step, &GTwoStepSound::PlaySound));
+    auto& anim = hands.Add<engine::AnimationController>();
+    anim.AddState("Run", swing);
+    anim.SetEnabled(false);
+    player.HandAnimator = &anim;
+    return hands;
+}
+
+// A panel of the rig that faces the player straight ahead: the tutorial and the game-over menu.
+GameObject& Panel(engine::Runtime& rt, const vr::kit::Rig& rig, const std::string& name, engine::Vec2 size, Vec3 lift) {
+    GameObject& menu = vr::kit::BuildMenu(rt, name, rig, 0.0f, false);
+    menu.transform().SetLocalPosition(menu.transform().localPosition() + lift);
+    GameObject& back = Child(rt, "Back", menu, {0.0f, 0.0f, 0.03f});
+    auto& sprite = back.Add<engine::SpriteRenderer>();
+    sprite.size = size;
+    sprite.color = Color(0.09f, 0.14f, 0.26f, 0.88f);
+    return menu;
+}
+
+void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
+    // The rig stands above the first tile: its capsule reaches 2.35 down to the floor's top.
+    vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, {0.0f, 2.35f, 0.0f});
+    for (engine::Camera* cam : {rig.left, rig.right}) {
+        cam->SetClearColor(kSkyColour);
+        cam->SetClipPlanes(0.05f, 400.0f);
+    }
+    auto& body = rig.root->Add<engine::Body>();
+    body.SetMass(0.25f);
+    body.SetLockRotation(true);
+    auto& capsule = rig.root->Add<engine::CapsuleCollider>();
+    capsule.SetRadius(0.35f);
+    capsule.SetHeight(2.35f);
+    capsule.SetCentre({0.0f, -1.175f, 0.0f});
+
+    GTwoPlayerController& player = vr::kit::AddRig<GTwoPlayerController>(rig);
+    player.SelfBody = &body;
+    player.Cam = &rig.head->transform();
+    player.Speed = 4.0f;
+    player.Force = 10.0f;
+    player.UiPointer = &rig.pointer->transform();
+    rig.pointer->SetActive(false);
+    auto& run = rig.root->Add<engine::AudioSource>();
+    run.SetClip("whoosh");
+    run.loop = true;
+    run.volume = 0.25f;
+    player.RunSound = &run;
+    auto& effects = rig.root->Add<engine::AudioSource>();
+    player.SoundSource = &effects;
+    for (const char* clip : {"coin", "hit", "music", "jump"}) player.Audios.push_back(engine::clips::Get(clip));
+
+    vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
+    // The waiting screen's own line would vanish with it; the level line rides in front of the eyes.
+    countdown.message->text = English("loading");
+    Localize(countdown.message->gameObject(), "loading");
+    engine::WorldTextLabel& message =
+        WorldText(rt, *rig.head, "MessageViewer", {0.0f, 0.55f, 2.6f}, "", 0.2f, Color::FromHex(0xFFF4C2));
+
+    GameObject& hands = BuildHands(rt, *rig.head, player);
+
+    GameObject& tutorial = Panel(rt, rig, "Tutorial", {2.3f, 1.05f}, {0.0f, -0.55f, 0.0f});
+    WorldText(rt, tutorial, "Text", {0.0f, 0.0f, 0.0f}, English("gametwo_tutorial"), 0.11f, Color::White())
+        .box = {2.1f, 0.95f};
+    if (auto* label = tutorial.Find("Text")) {
+        label->Get<engine::WorldTextLabel>()->wrap = true;
+        Localize(*label, "gametwo_tutorial");
+    }
+
+    GameObject& gameOver = Panel(rt, rig, "GameOverUI", {2.0f, 1.7f}, {});
+    GameObject& title = WorldText(rt, gameOver, "Title", {0.0f, 0.6f, 0.0f}, English("game_over"), 0.2f,
+                                  Color::FromHex(0xFF8A8A))
+                            .gameObject();
+    Localize(title, "game_over");
+
+    auto& gco = rt.CreateObject("GameController");
+    auto& gc = gco.Add<GTwoGameController>();
+    gc.BrickTemplates = {BrickTemplate(0), BrickTemplate(1)};
+    gc.MinLengthInLevel = 40;
+    gc.MaxBrickCount = 12;
+    gc.MinJumpRoadStartLevel = 3;
+    gc._mainCamera = rig.left;
+    gc.PC = &player;
+    gc.Tutorial = &tutorial;
+    gc.gyroController = rig.gyro;
+    gc.GameOverUI = &gameOver;
+    gc.Hands = &hands;
+    gc.WaitingScreen = countdown.waitingScreen;
+    gc.Mask = countdown.mask;
+    gc.BlackCover = countdown.blackCover;
+    gc.MessageViewer = &message;
+    gc.StartTimerView = countdown.timer;
+    gc.GemViewer = countdown.gems;
+    gc.fps = countdown.fps;
+    gc.UiPointer = rig.pointer;
+    player.GC = &gc;
+
+    struct ButtonDef {
+        const char* name;
+        const char* key;
+        float y;
+        void (GTwoGameController::*op)();
+    };
+    const ButtonDef buttons[] = {{"Restart", "restart", 0.2f, &GTwoGameController::RestartLevel},
+                                 {"Resume", "resume", -0.22f, &GTwoGameController::ResumeLevel},
+                                 {"Home", "home", -0.64f, &GTwoGameController::GoHomeButton}};
+    for (const ButtonDef& b : buttons) {
+        vr::VrUiElement& e = vr::kit::AddGazeButton(rt, gameOver, b.name, English(b.key), {0.0f, b.y, 0.0f},
+                                                    [&gc, op = b.op] { (gc.*op)(); });
+        if (GameObject* label = e.gameObject().Find("Label")) Localize(*label, b.key);
+    }
+
+    BuildSky(rt, rig.root->transform());
+
+    rt.CreateObject("LevelReporting").Add<home::LevelReporting>().gg = home::GameTitle::GameTwo;
+}
+
+}  // namespace
+
+void RegisterGameTwoScenes() {
+    engine::SceneRegistry::Add("2", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Viewer); });
+    engine::SceneRegistry::Add("2.1", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Phone); });
+}
+
+}  // namespace games::two
