@@ -8,9 +8,7 @@
 
 namespace vr {
 
-void Lobby::OnStart() {
-    if (core::AllMaster* m = *core::AllMaster::master) m->SkipLoadingScreen = true;
-}
+void Lobby::OnStart() { SetSkipLoadingScreen(); }
 
 void Lobby::OnFrame() {
     if (input().GetKey(engine::Key::Escape)) GoHomeScene();

@@ -3,9 +3,15 @@
 #include <string>
 
 #include "core/AllMaster.h"
+#include "engine/object/Shared.h"
 #include "engine/runtime/Runtime.h"
 
 namespace vr {
+
+namespace {
+// The skip flag of a run with no app-wide object.
+engine::Shared<bool> skipWithoutHub{false};
+}  // namespace
 
 int32_t CurrentSdk() {
     if (core::AllMaster* m = *core::AllMaster::master) return m->SDK;
@@ -16,8 +22,13 @@ int32_t CurrentSdk() {
 }
 
 bool SkipLoadingScreen() {
-    core::AllMaster* m = *core::AllMaster::master;
-    return m && m->SkipLoadingScreen;
+    if (core::AllMaster* m = *core::AllMaster::master) return m->SkipLoadingScreen;
+    return *skipWithoutHub;
+}
+
+void SetSkipLoadingScreen() {
+    if (core::AllMaster* m = *core::AllMaster::master) m->SkipLoadingScreen = true;
+    else *skipWithoutHub = true;
 }
 
 }  // namespace vr
