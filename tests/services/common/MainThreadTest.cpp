@@ -99,4 +99,22 @@ TEST(ServicesHolder, LocalImplementationsByDefaultAndDoublesWhenSet) {
     EXPECT_NE(dynamic_cast<services::FakeAdService*>(&s.ads()), nullptr);
 }
 
+TEST(ServicesHolder, TheRunCanEndWhileAnAdIsUpAndALoadIsOnTheWorker) {
+    auto h = std::make_unique<testing_support::Harness>();
+    h->LoadFixture([](engine::Runtime&) {});
+    services::RewardedAdService& ads = services::Services::Of(h->rt()).ads();
+    services::AdHandle shown;
+    ads.Load("unit", {}, [&](const services::AdLoadResult& r) { shown = r.ad; });
+    for (int i = 0; i < 500 && !shown; ++i) {
+        h->Step();
+        services::MainThread::Of(h->rt()).queue()->WaitUntilPending(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(shown);
+    ads.Show(shown, {});
+    ads.Load("unit", {}, {});
+    h->Step(3);
+    ASSERT_NE(h->rt().Find("RewardedAd"), nullptr);
+    h.reset();  // objects go first, then the services with their worker
+}
+
 }  // namespace
