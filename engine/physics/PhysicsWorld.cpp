@@ -61,6 +61,8 @@ struct ColliderSlot {
     Vec3 scale;                           // world scale the shape was made for
     Vec3 lastPosition;                    // world pose, or pose in the body's frame
     Quat lastRotation;
+    Vec3 objectPosition;                  // the object's pose when last placed (static ones)
+    Quat objectRotation;
     std::size_t index = 0;
     bool pending = true;
     bool warnedMesh = false;
@@ -133,12 +135,8 @@ struct Pair {
     Collider* b;
     uint64_t sa;
     uint64_t sb;
-    GameObject* ownerA;  // the object of a's body when that is another object
-    GameObject* ownerB;
     Vec3 point;
     Vec3 normal;  // towards a
-    Vec3 velocityA;
-    Vec3 velocityB;
     bool trigger;
     bool announced;
 
@@ -149,6 +147,14 @@ struct Pair {
 struct Event {
     Pair pair;
     bool entered;
+};
+
+// A pair whose "left" is told after one of its colliders has gone from the world.
+struct Leaving {
+    Collider* a;
+    Collider* b;
+    GameObject* ownerA;  // the object of a's body when that is another object
+    GameObject* ownerB;
 };
 
 }  // namespace
@@ -430,6 +436,8 @@ struct PhysicsWorld::Impl {
             return;
         }
         WorldPose(c, s.lastPosition, s.lastRotation);
+        s.objectPosition = c.transform().position();
+        s.objectRotation = c.transform().rotation();
         const bool controller = c.shape() == Collider::Shape::Controller;
         s.object = MakeObject(s, controller ? kControllerObject : kStaticObject);
         s.object->setWorldTransform(Pose(s.lastPosition, s.lastRotation));
@@ -603,10 +611,14 @@ struct PhysicsWorld::Impl {
                 }
                 continue;
             }
+            const Vec3 op = t.position();
+            const Quat oq = t.rotation();
+            if (Same(op, s->objectPosition) && Same(oq, s->objectRotation)) continue;
+            s->objectPosition = op;
+            s->objectRotation = oq;
             Vec3 p;
             Quat q;
             WorldPose(c, p, q);
-            if (Same(p, s->lastPosition) && Same(q, s->lastRotation)) continue;
             s->lastPosition = p;
             s->lastRotation = q;
             s->object->setWorldTransform(Pose(p, q));
@@ -761,13 +773,10 @@ struct PhysicsWorld::Impl {
 
     // normal points towards a.
     void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal) {
-        Pair p{&a, &b, a.serial(), b.serial(), OwnerOf(a), OwnerOf(b), point, normal,
-               VelocityOf(a), VelocityOf(b), a.isTrigger() || b.isTrigger(), false};
+        Pair p{&a, &b, a.serial(), b.serial(), point, normal, a.isTrigger() || b.isTrigger(), false};
         if (p.sa > p.sb) {
             std::swap(p.a, p.b);
             std::swap(p.sa, p.sb);
-            std::swap(p.ownerA, p.ownerB);
-            std::swap(p.velocityA, p.velocityB);
             p.normal = -p.normal;
         }
         into.push_back(p);
@@ -846,15 +855,16 @@ struct PhysicsWorld::Impl {
                 if (it == touching.end() || !it->SameAs(p)) continue;
                 it->announced = true;
                 if (p.trigger) {
-                    Tell(*p.a, p.ownerA, *p.b, true);
-                    Tell(*p.b, p.ownerB, *p.a, true);
+                    Tell(*p.a, OwnerOf(*p.a), *p.b, true);
+                    Tell(*p.b, OwnerOf(*p.b), *p.a, true);
                 } else {
-                    TellContact(*p.a, p.ownerA, Contact{p.b, p.point, p.normal, p.velocityB - p.velocityA});
-                    TellContact(*p.b, p.ownerB, Contact{p.a, p.point, -p.normal, p.velocityA - p.velocityB});
+                    const Vec3 va = VelocityOf(*p.a), vb = VelocityOf(*p.b);
+                    TellContact(*p.a, OwnerOf(*p.a), Contact{p.b, p.point, p.normal, vb - va});
+                    TellContact(*p.b, OwnerOf(*p.b), Contact{p.a, p.point, -p.normal, va - vb});
                 }
             } else if (p.trigger) {
-                Tell(*p.a, p.ownerA, *p.b, false);
-                Tell(*p.b, p.ownerB, *p.a, false);
+                Tell(*p.a, OwnerOf(*p.a), *p.b, false);
+                Tell(*p.b, OwnerOf(*p.b), *p.a, false);
             }
         }
         events.clear();
@@ -934,9 +944,9 @@ struct PhysicsWorld::Impl {
         Collider& c = *s->collider;
         // Bodies resting on it should notice it has gone.
         WakeTouching(c);
-        std::vector<Pair> left;
+        std::vector<Leaving> left;
         for (const Pair& p : touching)
-            if ((p.a == &c || p.b == &c) && p.trigger && p.announced) left.push_back(p);
+            if ((p.a == &c || p.b == &c) && p.trigger && p.announced) left.push_back({p.a, p.b, OwnerOf(*p.a), OwnerOf(*p.b)});
         std::erase_if(touching, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
         std::erase_if(sweepPairs, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
 
@@ -949,7 +959,7 @@ struct PhysicsWorld::Impl {
         c.slot_ = nullptr;
         delete s;
         if (!tellLeft) return;
-        for (const Pair& p : left) {
+        for (const Leaving& p : left) {
             Tell(*p.a, p.ownerA, *p.b, false);
             Tell(*p.b, p.ownerB, *p.a, false);
         }
@@ -1029,11 +1039,11 @@ void PhysicsWorld::Step(float step) { impl_->Step(step); }
 void PhysicsWorld::SceneUnloading(int sceneId) {
     Impl& m = *impl_;
     // Kept colliders inside the scene's triggers hear that they left; the scene itself hears nothing.
-    std::vector<Pair> left;
+    std::vector<Leaving> left;
     for (const Pair& p : m.touching) {
         const bool goesA = SceneOf(*p.a) == sceneId;
         const bool goesB = SceneOf(*p.b) == sceneId;
-        if (goesA != goesB && p.trigger && p.announced) left.push_back(p);
+        if (goesA != goesB && p.trigger && p.announced) left.push_back({p.a, p.b, m.OwnerOf(*p.a), m.OwnerOf(*p.b)});
     }
     std::erase_if(m.touching, [sceneId](const Pair& p) { return SceneOf(*p.a) == sceneId || SceneOf(*p.b) == sceneId; });
 
@@ -1060,7 +1070,7 @@ void PhysicsWorld::SceneUnloading(int sceneId) {
     for (Collider* c : keptColliders) AddCollider(*c);
     m.touching.swap(keptPairs);
 
-    for (const Pair& p : left) {
+    for (const Leaving& p : left) {
         if (SceneOf(*p.a) != sceneId) m.Tell(*p.a, p.ownerA, *p.b, false);
         if (SceneOf(*p.b) != sceneId) m.Tell(*p.b, p.ownerB, *p.a, false);
     }
@@ -1160,6 +1170,7 @@ struct RayQuery : btBroadphaseRayCallback {
     btVector3 from, to, dir;
     float length = 0.0f;
     bool all = false;
+    bool staticOnly = false;
     RayHit best;
     float bestDistance = BT_LARGE_FLOAT;
     std::vector<RayHit>* hits = nullptr;
@@ -1230,6 +1241,7 @@ struct RayQuery : btBroadphaseRayCallback {
 
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (staticOnly && o->getUserIndex() != kStaticObject) return true;
         if (o->getUserIndex() == kBodyObject) {
             auto* b = static_cast<const BodySlot*>(o->getUserPointer());
             if (!b->compound) {
@@ -1282,20 +1294,13 @@ int PhysicsWorld::CastRayAll(Vec3 origin, Vec3 direction, float maxDistance, uin
 }
 
 bool PhysicsWorld::StaticGroundBelow(Vec3 from, float depth, float& height) {
-    struct Ground : btCollisionWorld::ClosestRayResultCallback {
-        using ClosestRayResultCallback::ClosestRayResultCallback;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            return o->getUserIndex() == kStaticObject && o->hasContactResponse();
-        }
-    };
     Prepare(false);
-    const btVector3 a = Bt(from);
-    const btVector3 b = Bt(from - Vec3{0.0f, depth, 0.0f});
-    Ground cb(a, b);
-    impl_->world->rayTest(a, b, cb);
-    if (!cb.hasHit()) return false;
-    height = cb.m_hitPointWorld.y();
+    RayQuery q;
+    q.staticOnly = true;
+    q.Setup(from, Vec3::Down(), depth);
+    impl_->broadphase->rayTest(q.from, q.to, q);
+    if (q.bestDistance == BT_LARGE_FLOAT) return false;
+    height = q.best.point.y;
     return true;
 }
 
@@ -1509,6 +1514,8 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, bool
     Transform& t = cc.transform();
     t.SetPosition(t.position() + (pos - start));
     Impl::WorldPose(cc, s->lastPosition, s->lastRotation);
+    s->objectPosition = t.position();
+    s->objectRotation = t.rotation();
     self->setWorldTransform(Pose(s->lastPosition, Quat::Identity()));
     self->setInterpolationWorldTransform(self->getWorldTransform());
     m.world->updateSingleAabb(self);
