@@ -110,29 +110,31 @@ TEST(TouchOrder, SamePairsInCreationOrderEveryRun) {
 }
 
 TEST(Contacts, OncePerTouchWithWhereAndHowHard) {
-    Heard heard;
-    Harness h;
-    Listener* ground = nullptr;
-    Body* ball = nullptr;
-    h.LoadFixture([&](Runtime& rt) {
-        ground = &Listen(MakeBox(rt, "Ground", {0, -0.5f, 0}, {20, 1, 20}), heard);
-        auto& o = MakeBall(rt, "Ball", {0, 2, 0}, 0.5f);
-        ball = &o.Add<Body>();
-        Listen(o, heard);
-    });
-    h.StepSeconds(3.0f);
-    EXPECT_EQ(Take(heard), (Heard{"Ground touched Ball", "Ball touched Ground"}));
-    ASSERT_EQ(ground->contacts.size(), 1u);
-    const Contact& c = ground->contacts[0];
-    EXPECT_EQ(c.other, ball->gameObject().Get<SphereCollider>());
-    EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
-    EXPECT_NEAR(c.normal.y, -1.0f, 1e-3f) << "for the ground, away from the ball";
-    // Dropped from 1.5 above its resting height: about sqrt(2 * 9.81 * 1.5) = 5.4 downwards.
-    EXPECT_NEAR(c.relativeVelocity.y, -5.4f, 0.4f);
+    for (bool crate : {false, true}) {  // a ball touches at a point, a crate at four corners
+        Heard heard;
+        Harness h;
+        Listener* ground = nullptr;
+        Body* body = nullptr;
+        h.LoadFixture([&](Runtime& rt) {
+            ground = &Listen(MakeBox(rt, "Ground", {0, -0.5f, 0}, {20, 1, 20}), heard);
+            auto& o = crate ? MakeBox(rt, "Ball", {0, 2, 0}, {1, 1, 1}) : MakeBall(rt, "Ball", {0, 2, 0}, 0.5f);
+            body = &o.Add<Body>();
+            Listen(o, heard);
+        });
+        h.StepSeconds(3.0f);
+        EXPECT_EQ(Take(heard), (Heard{"Ground touched Ball", "Ball touched Ground"})) << "crate " << crate;
+        ASSERT_EQ(ground->contacts.size(), 1u);
+        const Contact& c = ground->contacts[0];
+        EXPECT_EQ(c.other, body->gameObject().Get<Collider>());
+        EXPECT_NEAR(c.point.y, 0.0f, 0.05f);
+        EXPECT_NEAR(c.normal.y, -1.0f, 1e-3f) << "for the ground, away from what fell on it";
+        // Dropped from 1.5 above its resting height: about sqrt(2 * 9.81 * 1.5) = 5.4 downwards.
+        EXPECT_NEAR(c.relativeVelocity.y, -5.4f, 0.4f);
 
-    ball->transform().SetPosition({0, 3, 0});
-    h.StepSeconds(3.0f);
-    EXPECT_EQ(Take(heard), (Heard{"Ground touched Ball", "Ball touched Ground"})) << "a new touch after leaving";
+        body->transform().SetPosition({0, 3, 0});
+        h.StepSeconds(3.0f);
+        EXPECT_EQ(Take(heard), (Heard{"Ground touched Ball", "Ball touched Ground"})) << "a new touch after leaving";
+    }
 }
 
 // A bullet at 100 units/s moves 2 units a step; the enemy is 0.1 thick.
