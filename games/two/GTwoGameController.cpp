@@ -221,7 +221,7 @@ void GTwoGameController::ResumeLevel() {
     Show(UiPointer, false);
     ResumeRequest = true;
     const engine::Vec3 tile = TilePosition(CloseCounter);
-    if (PC) PC->gameObject().transform().SetPosition({tile.x, 4.0f, tile.z});
+    if (PC) PC->PlaceAt({tile.x, 4.0f, tile.z});
     Show(Hands, true);
     Show(GameOverUI, false);
     _isGameOver = false;

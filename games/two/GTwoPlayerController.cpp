@@ -25,7 +25,7 @@ void GTwoPlayerController::OnStart() {
 void GTwoPlayerController::ResetPlayer() {
     AllowMove = false;
     if (HandAnimator) HandAnimator->SetEnabled(false);
-    gameObject().transform().SetPosition(StartPlayerPosition);
+    PlaceAt(StartPlayerPosition);
     if (SelfBody) {
         SelfBody->SetKinematic(false);
         SelfBody->SetUseGravity(true);
@@ -34,6 +34,12 @@ void GTwoPlayerController::ResetPlayer() {
     }
     EndPoint = false;
     NewLevel = true;
+}
+
+void GTwoPlayerController::PlaceAt(engine::Vec3 position) {
+    gameObject().transform().SetPosition(position);
+    // A body that has just been frozen or thawed keeps its own pose unless told where to be.
+    if (SelfBody) SelfBody->MoveTo(position);
 }
 
 void GTwoPlayerController::StartPlayer() {

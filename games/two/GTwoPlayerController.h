@@ -54,6 +54,8 @@ public:
     void StopPlayer();
     void ResumePlayer();
     void Fly();
+    // Puts the rig somewhere at once (a new run, a resume), body and all.
+    void PlaceAt(engine::Vec3 position);
 
     void OnWake() override;
     void OnStart() override;

@@ -105,51 +105,32 @@ GameObject& EnemyBlock(GameObject& parent, std::string name, Vec3 at, Vec3 size)
     return e;
 }
 
+// Four spiked pillars stand in the tile's corners, clear of the lanes through its middle, where
+// the weak point floats: a runner keeping to the middle of the path meets the weak point first.
 void Obstacle(GameObject& tile, int variant) {
     GameObject& o = Child(tile, "Obstacle" + std::to_string(variant));
-    switch (variant) {
-        case 4:  // a block over the left lane and the middle; the weak point floats over the right lane
-            EnemyBlock(o, "Enemy", {-0.4f, 0.55f, 0.0f}, {1.1f, 1.1f, 0.6f});
-            WeakPoint(o, {0.6f, 1.0f, 0.0f});
-            break;
-        case 5: {  // the block slides across the left lane and the middle; the weak point holds the right lane
-            GameObject& slider = Child(o, "Slider");
-            auto& m = slider.Add<GTwoMotion>();
-            m.kind = GTwoMotion::Kind::Slide;
-            m.rate = 0.35f;
-            m.amount = 0.35f;
-            EnemyBlock(slider, "Enemy", {-0.35f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.6f});
-            WeakPoint(o, {0.55f, 1.0f, 0.0f});
-            break;
-        }
-        case 6: {  // a bar sweeping round the tile; the weak point sits on the hub
-            GameObject& hub = Child(o, "Hub");
-            auto& m = hub.Add<GTwoMotion>();
-            m.kind = GTwoMotion::Kind::Spin;
-            m.rate = 60.0f;
-            EnemyBlock(hub, "Enemy", {0.45f, 0.45f, 0.0f}, {0.9f, 0.3f, 0.3f});
-            Block(o, "Pillar", {0.0f, 0.45f, 0.0f}, {0.2f, 0.9f, 0.2f}, Materials().spike, engine::Mesh::Cylinder());
-            WeakPoint(o, {0.0f, 1.2f, 0.0f});
-            break;
-        }
-        default: {  // two pillars rise and sink in both lanes; the weak point waits between them
-            GameObject& left = Child(o, "LeftLift");
-            auto& a = left.Add<GTwoMotion>();
-            a.kind = GTwoMotion::Kind::Bob;
-            a.rate = 0.5f;
-            a.amount = 0.5f;
-            EnemyBlock(left, "Enemy", {-0.6f, 0.6f, 0.0f}, {0.6f, 1.2f, 0.6f});
-            GameObject& right = Child(o, "RightLift");
-            auto& b = right.Add<GTwoMotion>();
-            b.kind = GTwoMotion::Kind::Bob;
-            b.rate = 0.5f;
-            b.amount = 0.5f;
-            b.phase = 0.5f;
-            EnemyBlock(right, "Enemy", {0.6f, 0.6f, 0.0f}, {0.6f, 1.2f, 0.6f});
-            WeakPoint(o, {0.0f, 0.9f, 0.0f});
-            break;
-        }
+    const float corner = 0.66f;
+    const Vec3 corners[4] = {{-corner, 0.0f, -corner}, {corner, 0.0f, -corner}, {-corner, 0.0f, corner}, {corner, 0.0f, corner}};
+    GameObject* holder = &o;
+    if (variant == 7) {  // the pillars circle the tile, crossing the lanes as they go
+        holder = &Child(o, "Ring");
+        auto& spin = holder->Add<GTwoMotion>();
+        spin.kind = GTwoMotion::Kind::Spin;
+        spin.rate = 45.0f;
     }
+    for (int i = 0; i < 4; ++i) {
+        GameObject& post = Child(*holder, "Post" + std::to_string(i + 1), corners[i]);
+        const float height = variant == 4 ? 0.9f : 1.2f;
+        if (variant == 5 || variant == 6) {  // rising and sinking, or leaning into the lanes
+            auto& m = post.Add<GTwoMotion>();
+            m.kind = variant == 5 ? GTwoMotion::Kind::Bob : GTwoMotion::Kind::Slide;
+            m.rate = 0.5f;
+            m.amount = variant == 5 ? 0.6f : 0.12f * (corners[i].x < 0.0f ? 1.0f : -1.0f);
+            m.phase = 0.25f * static_cast<float>(i);
+        }
+        EnemyBlock(post, "Enemy", {0.0f, height * 0.5f, 0.0f}, {0.44f, height, 0.44f});
+    }
+    WeakPoint(o, {0.0f, 1.0f, 0.0f});
 }
 
 }  // namespace
