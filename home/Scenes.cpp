@@ -210,16 +210,16 @@ void BuildGamesPanel(Ui& ui, GameObject& panel, HomeController& hub) {
                                       {160.0f, 170.0f});
         ui.Panel(card, g.color, 20.0f, true);
         CoverVeil(ui, card.transform());  // the first child: what a launch fills
-        ui.Plain(ui.Element(card.transform(), "Glyph", {0.5f, 1.0f}, {0.0f, -14.0f}, {90.0f, 72.0f}), g.glyph,
-                 Style(54.0f, Color(1, 1, 1, 0.92f)));
+        ui.Plain(ui.Element(card.transform(), "Glyph", {0.0f, 1.0f}, {14.0f, -14.0f}, {80.0f, 72.0f}), g.glyph,
+                 Style(52.0f, Color(1, 1, 1, 0.92f), TextAlignH::Left));
         GameObject& info = ui.Element(card.transform(), "Info", {0.5f, 0.0f}, {0.0f, 0.0f}, {160.0f, 72.0f});
         ui.Panel(info, Color(0, 0, 0, 0.25f), 20.0f).raycastTarget = false;
-        ui.Text(ui.Element(info.transform(), "Title", {0.0f, 1.0f}, {12.0f, -8.0f}, {94.0f, 30.0f}), g.title,
-                Style(17.0f, Color::White(), TextAlignH::Left, true));
-        ui.Text(ui.Element(info.transform(), "Kind", {0.0f, 0.0f}, {12.0f, 8.0f}, {94.0f, 22.0f}), g.kind,
+        ui.Text(ui.Element(info.transform(), "Title", {0.0f, 1.0f}, {12.0f, -8.0f}, {140.0f, 30.0f}), g.title,
+                Style(18.0f, Color::White(), TextAlignH::Left));
+        ui.Text(ui.Element(info.transform(), "Kind", {0.0f, 0.0f}, {12.0f, 8.0f}, {140.0f, 22.0f}), g.kind,
                 Style(14.0f, Color(1, 1, 1, 0.75f), TextAlignH::Left));
         const std::string scene = g.scene;
-        engine::Button& play = ui.Button(card.transform(), "Play", {1.0f, 0.0f}, {-10.0f, 12.0f}, {46.0f, 46.0f},
+        engine::Button& play = ui.Button(card.transform(), "Play", {1.0f, 1.0f}, {-10.0f, -10.0f}, {44.0f, 44.0f},
                                          Color::White(), "", [&hub, scene] { hub.PlayFreeButtonAction(scene); });
         ui.Plain(ui.Fill(play.transform(), "Mark"), "▶", Style(20.0f, g.color));
     }
@@ -320,8 +320,7 @@ void BuildStorePanel(Ui& ui, GameObject& panel, HomeController& hub) {
     hub.ExtraCollectedStore = &CollectedMark(ui, extra.transform(), "ExtraCollectedStore", right, at, buttonSize);
 
     GameObject& video = StoreRow(ui, p, "Video", -352.0f, "▶", kRed, "watch_video", "plus_50");
-    ui.Button(video.transform(), "WatchAd", right, at, buttonSize, kAccent, "watch_video", [&hub] { hub.ShowAd(); },
-              18.0f);
+    ui.Button(video.transform(), "WatchAd", right, at, buttonSize, kAccent, "watch", [&hub] { hub.ShowAd(); });
     ui.Text(ui.Element(p, "VideoHint", {0.5f, 1.0f}, {0.0f, -490.0f}, {460.0f, 60.0f}), "watch_hint",
             Style(18.0f, kMuted, TextAlignH::Center, true));
 }
@@ -374,6 +373,9 @@ void BuildSettingsPanel(Ui& ui, GameObject& panel, HomeController& hub, HomeSett
     MakeExclusive(settings.Languages);
     for (int i = 0; i < 7; ++i)
         settings.Languages[i]->AddValueBinding([&settings, i](bool) { settings.SelectLanguage(i); });
+    // On by default, as a fresh install has them, so showing the panel writes nothing then.
+    settings.SoundSwitch->SetIsOnWithoutNotify(true);
+    settings.VrModeSwitch->SetIsOnWithoutNotify(true);
     settings.SoundSwitch->AddValueBinding([&settings](bool) { settings.SoundOption(); });
     settings.VrModeSwitch->AddValueBinding([&settings](bool) { settings.ModeSwitchAction(); });
 }
@@ -471,13 +473,20 @@ void BuildModeDialog(Ui& ui, Transform& page, HomeController& hub) {
                       std::function<void()> press) {
         engine::Button& b =
             ui.Button(card.transform(), name, {0.5f, 1.0f}, {x, -100.0f}, {196.0f, 170.0f}, color, "", std::move(press));
-        ui.Plain(ui.Element(b.transform(), "Mark", {0.5f, 1.0f}, {0.0f, -22.0f}, {120.0f, 80.0f}), glyph,
-                 Style(64.0f));
+        if (glyph) {
+            ui.Plain(ui.Element(b.transform(), "Mark", {0.5f, 1.0f}, {0.0f, -22.0f}, {120.0f, 80.0f}), glyph,
+                     Style(64.0f));
+        } else {
+            // A phone, drawn: a white body with a dark screen.
+            GameObject& phone = ui.Element(b.transform(), "Mark", {0.5f, 1.0f}, {0.0f, -24.0f}, {48.0f, 80.0f});
+            ui.Panel(phone, Color::White(), 10.0f).raycastTarget = false;
+            ui.Panel(ui.Fill(phone.transform(), "Screen", 5.0f), color, 6.0f).raycastTarget = false;
+        }
         ui.Text(ui.Element(b.transform(), "Caption", {0.5f, 0.0f}, {0.0f, 18.0f}, {180.0f, 34.0f}), caption,
                 Style(22.0f));
     };
     choice("Viewer", -104.0f, kAccent, "◎◎", "mode_viewer", [&hub] { hub.LoadViewerScene(); });
-    choice("Phone", 104.0f, kGreen, "▯", "mode_phone", [&hub] { hub.LoadScene(); });
+    choice("Phone", 104.0f, kGreen, nullptr, "mode_phone", [&hub] { hub.LoadScene(); });
 
     GameObject& hint = ui.Element(card.transform(), "GemHint", {0.5f, 0.0f}, {0.0f, 28.0f}, {420.0f, 120.0f});
     ui.Panel(hint, kRow, 20.0f);
