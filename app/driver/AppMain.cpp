@@ -10,6 +10,7 @@
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
+#include "games/one/Scenes.h"
 #include "games/two/Scenes.h"
 #include "vr/LookControl.h"
 #include "vr/Scenes.h"
@@ -33,7 +34,7 @@ std::filesystem::path DefaultDataFolder() {
     return "data";
 }
 
-void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); games::two::RegisterGameTwoScenes(); }
+void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); games::two::RegisterGameTwoScenes(); games::one::RegisterGameOneScenes(); }
 
 std::string FirstScene() { return engine::SceneRegistry::Has("Home") ? "Home" : "Sandbox"; }
 
