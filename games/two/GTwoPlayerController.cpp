@@ -129,6 +129,8 @@ void GTwoPlayerController::OnContact(const engine::Contact& contact) {
 }
 
 void GTwoPlayerController::OnTriggerLeft(engine::Collider& other) {
+    // Only a tile run off counts: a tile (or the rig) switched off or taken away is not a step.
+    if (!other.isActiveAndEnabled() || (SelfBody && !SelfBody->isActiveAndEnabled())) return;
     if (other.gameObject().CompareTag("ground") && !NewLevel && GC) GC->ContinueLevel();
 }
 
