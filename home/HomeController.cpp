@@ -403,6 +403,7 @@ void HomeController::LoadTarvoScene() { StartLoader(0, SceneName_); }
 
 void HomeController::StartLoader(int32_t sdk, std::string scene) {
     if (core::AllMaster* m = *core::AllMaster::master) m->SDK = sdk;
+    log().Debug("Hub: loading scene " + scene + " (rendering mode " + std::to_string(sdk) + ")");
     // An unknown scene starts no load (the engine logs it); the launch then stays in progress.
     std::shared_ptr<engine::SceneLoad> load = runtime().LoadSceneInBackground(scene, false);
     if (!load) return;
