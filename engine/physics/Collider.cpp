@@ -18,11 +18,16 @@ void Collider::OnEnabled() {
 }
 
 void Collider::OnDisabled() {
-    if (world_) world_->RemoveCollider(*this);
+    if (!world_) return;
+    // Switched off, or removed: whoever it was inside hears it leave. Still on and not being
+    // removed means the whole runtime is going, and nobody needs telling.
+    bool tell = !enabled() || !gameObject().IsActiveInTree();
+    for (const Transform* t = &transform(); t && !tell; t = t->parent()) tell = t->gameObject().removing();
+    world_->RemoveCollider(*this, tell);
 }
 
 Collider::~Collider() {
-    if (world_ && slot_) world_->RemoveCollider(*this);
+    if (world_ && slot_) world_->RemoveCollider(*this, false);
 }
 
 void Collider::ShapeChanged() {

@@ -991,8 +991,8 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.slot_ = s;
 }
 
-void PhysicsWorld::RemoveCollider(Collider& c) {
-    if (c.slot_) impl_->Remove(c.slot_, true);
+void PhysicsWorld::RemoveCollider(Collider& c, bool tellLeft) {
+    if (c.slot_) impl_->Remove(c.slot_, tellLeft);
 }
 
 void PhysicsWorld::ColliderChanged(Collider& c) {

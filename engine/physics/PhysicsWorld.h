@@ -25,7 +25,8 @@ public:
 
     // --- Components come and go -------------------------------------------------------------
     void AddCollider(Collider& c);
-    void RemoveCollider(Collider& c);
+    // tellLeft: the triggers it was inside hear it leave.
+    void RemoveCollider(Collider& c, bool tellLeft = true);
     void ColliderChanged(Collider& c);
     void AddBody(Body& b);
     void RemoveBody(Body& b);

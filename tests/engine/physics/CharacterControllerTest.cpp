@@ -38,7 +38,7 @@ protected:
         }
     }
 
-    Heard heard;  // declared first: it outlives the runtime, whose teardown still reports
+    Heard heard;
     Harness h;
     CharacterController* cc = nullptr;
     GameObject* zone = nullptr;

@@ -29,7 +29,7 @@ protected:
         h.Step();
     }
 
-    Heard heard;  // declared first: it outlives the runtime, whose teardown still reports
+    Heard heard;
     Harness h;
     GameObject* zone = nullptr;
     GameObject* rig = nullptr;
@@ -82,6 +82,22 @@ TEST_F(Triggers, SwitchingOffLeavesAtOnceAndSwitchingOnEntersAgain) {
     EXPECT_EQ(Take(heard), (Heard{"Zone left Ball", "Ball left Zone"})) << "a removed rig leaves too";
 }
 
+TEST(Teardown, TearingTheRuntimeDownTellsNobody) {
+    Heard heard;
+    {
+        Harness h;
+        h.LoadFixture([&](Runtime& rt) {
+            Listen(MakeBox(rt, "Zone", {0, 0, 0}, {2, 2, 2}, true), heard);
+            auto& ball = MakeBall(rt, "Ball", {0, 0, 0}, 0.25f);
+            ball.Add<Body>().SetKinematic(true);
+            Listen(ball, heard);
+        });
+        h.Step();
+        EXPECT_EQ(Take(heard).size(), 2u);
+    }
+    EXPECT_TRUE(heard.empty()) << "games must not run their trigger code while everything is being destroyed";
+}
+
 TEST(TouchOrder, SamePairsInCreationOrderEveryRun) {
     auto run = [] {
         Heard heard;
@@ -102,7 +118,7 @@ TEST(TouchOrder, SamePairsInCreationOrderEveryRun) {
             x += 1.0f;
         }
         h.Step();
-        return Heard(heard);  // a copy: tearing the runtime down has everyone leave
+        return heard;
     };
     const Heard first = run();
     EXPECT_EQ(first, (Heard{"Zone entered C", "Zone entered A", "Zone entered D", "Zone entered B"}));
