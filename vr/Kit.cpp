@@ -43,6 +43,18 @@ GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& pare
     return o;
 }
 
+// Keeps a bar's fill growing from the bar's left end as its width changes.
+class LeftAligned : public engine::Behaviour {
+public:
+    float left = 0.0f;
+    engine::SpriteRenderer* sprite = nullptr;
+    void OnLateFrame() override {
+        Vec3 p = transform().localPosition();
+        p.x = left + sprite->size.x * 0.5f;
+        transform().SetLocalPosition(p);
+    }
+};
+
 engine::Canvas& ScreenCanvas(GameObject& o, int sortOrder) {
     auto& c = o.Add<engine::Canvas>();
     c.sortOrder = sortOrder;
@@ -216,13 +228,16 @@ VrUiElement& AddGazeButton(engine::Runtime& rt, GameObject& parent, const std::s
     AddSprite(Child(rt, "Track", bar), {barWidth, 0.04f}, Color(0, 0, 0, 0.6f));
     GameObject& fill = Child(rt, "Fill", bar, {0.0f, 0.0f, -0.005f});
     button.Progress = &AddSprite(fill, {0.0f, 0.04f}, Color::FromHex(0x7FE0FF));
+    auto& align = fill.Add<LeftAligned>();
+    align.left = -barWidth * 0.5f;
+    align.sprite = button.Progress;
     button.ProgressBar = &bar;
     button.ProgressLength = barWidth;
     bar.SetActive(false);
 
     if (available) {
         auto& box = b.Add<engine::BoxCollider>();
-        box.SetSize({look.size.x, look.size.y, 0.8f});
+        box.SetSize({look.size.x, look.size.y, 0.4f});
         box.SetTrigger(true);
         if (action) button.OnSelectSuccess.push_back(std::move(action));
     } else {

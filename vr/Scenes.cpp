@@ -106,8 +106,11 @@ void BuildLobby(engine::Runtime& rt, kit::Mode mode) {
         kit::AddGazeButton(rt, slot, "Game" + games[i], title, {}, [&lobby, scene] { lobby.LoadScene(scene); },
                            engine::SceneRegistry::Has(scene), look);
     }
-    GameObject& home = kit::BuildMenu(rt, "HomeMenu", rig, 0.0f);
-    home.transform().SetLocalPosition(home.transform().localPosition() + Vec3{0.0f, -1.3f, 0.0f});
+    // Home sits below the games, on the same sphere round the eyes as the pointer.
+    GameObject& home = rt.CreateObject("HomeMenu", &rig.root->transform());
+    const Vec3 down = kit::Direction(0.0f, -24.0f);
+    home.transform().SetLocalPosition(rig.head->transform().localPosition() + down * kit::kPointerDistance);
+    home.transform().SetLocalRotation(engine::Quat::LookRotation(down));
     kit::AddGazeButton(rt, home, "Home", Say("home", "Home"), {}, [&lobby] { lobby.ExitButton(); });
 }
 
@@ -128,7 +131,7 @@ void BuildViewerSetup(engine::Runtime& rt) {
             m.Add<engine::MeshRenderer>(engine::Mesh::Cube(), mark);
         }
     GameObject& hint = rt.CreateObject("Hint");
-    hint.transform().SetPosition({0.0f, 0.5f, 4.0f});
+    hint.transform().SetPosition({0.0f, 0.25f, 4.0f});
     auto& text = hint.Add<engine::WorldTextLabel>();
     text.text = "Gear: choose your viewer    X or back: done";
     text.size = 0.18f;
