@@ -130,7 +130,8 @@ void LocalViewerRuntime::ApplyStereo() {
 bool LocalViewerRuntime::closeButtonPressed() const { return running_ && renderer_ && renderer_->closePressedThisFrame(); }
 
 bool LocalViewerRuntime::settingsButtonPressed() const {
-    return running_ && renderer_ && renderer_->settingsPressedThisFrame();
+    // G stands in for the gear on a desktop, as Space does for the trigger.
+    return running_ && ((renderer_ && renderer_->settingsPressedThisFrame()) || rt_.input().GetKeyPressed(engine::Key::G));
 }
 
 bool LocalViewerRuntime::triggerHeld() const { return rt_.input().GetKey(engine::Key::Space); }

@@ -6,7 +6,8 @@
 //
 // No camera can read a viewer's code here, so a scan opens a small picker of the profiles in
 // assets/viewers, where the player can also adjust the eye separation. The choice is kept in
-// the preference store ("viewer_profile", "viewer_eye_separation").
+// the preference store ("viewer_profile", "viewer_eye_separation"). On a desktop, Space is the
+// viewer's trigger and G its settings button (besides clicking the gear).
 //
 // Initialising takes `initializationFrames` frames; `failInitialization` (or the environment
 // variable VRGAMES_VIEWER_FAIL=1) makes it fail, as on a phone without a viewer runtime.
