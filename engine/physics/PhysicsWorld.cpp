@@ -191,13 +191,13 @@ struct PhysicsWorld::Impl {
         Vec3 normal;
     };
     std::vector<SweepHit> sweepHits;
-    float stepLength = 0.02f;
 
     Impl(Runtime& rt, PhysicsWorld& w) : runtime(rt), self(w) { MakeWorld(); }
 
     ~Impl() {
         for (ColliderSlot* c : colliders) {
             DropCollider(*c);
+            FreeShape(*c);
             c->collider->slot_ = nullptr;
             delete c;
         }
@@ -676,7 +676,9 @@ struct PhysicsWorld::Impl {
         if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) return SphereMeetsBox(b, a);
         btGjkEpaSolver2::sResults r;
         const btVector3 guess = b.pose.getOrigin() - a.pose.getOrigin();
-        if (!btGjkEpaSolver2::Distance(a.shape, a.pose, b.shape, b.pose, guess, r)) return true;  // cores overlap
+        // Without margins: the distance between the shapes' cores, each margin still to take off.
+        if (!btGjkEpaSolver2::Distance(a.shape, a.pose, b.shape, b.pose, guess, r))
+            return r.status == btGjkEpaSolver2::sResults::Penetrating;
         return r.distance <= a.shape->getMargin() + b.shape->getMargin() + kTouchSlop;
     }
 
@@ -871,7 +873,6 @@ struct PhysicsWorld::Impl {
     }
 
     void Step(float dt) {
-        stepLength = dt;
         ResolvePending();
         SyncPoses();
         const btVector3 g = Bt(self.gravity_);

@@ -82,6 +82,59 @@ TEST_F(Triggers, SwitchingOffLeavesAtOnceAndSwitchingOnEntersAgain) {
     EXPECT_EQ(Take(heard), (Heard{"Zone left Ball", "Ball left Zone"})) << "a removed rig leaves too";
 }
 
+// Every trigger shape against every moving shape, a hair apart and a hair overlapping. Each is
+// 1 across (zones 2) along x, so they meet with their centres 1.5 apart.
+TEST(TriggerShapes, EnterExactlyWhenTheyOverlap) {
+    enum Kind { kBox, kBall, kCapsule };
+    auto add = [](GameObject& o, Kind k, float half, bool trigger) -> Collider& {
+        Collider* c = nullptr;
+        if (k == kBox) {
+            auto& box = o.Add<BoxCollider>();
+            box.SetSize({2 * half, 2 * half, 2 * half});
+            c = &box;
+        } else if (k == kBall) {
+            auto& ball = o.Add<SphereCollider>();
+            ball.SetRadius(half);
+            c = &ball;
+        } else {
+            auto& capsule = o.Add<CapsuleCollider>();
+            capsule.SetRadius(half);
+            capsule.SetHeight(6 * half);
+            c = &capsule;
+        }
+        c->SetTrigger(trigger);
+        return *c;
+    };
+    for (Kind zoneKind : {kBox, kBall, kCapsule})
+        for (Kind moverKind : {kBox, kBall, kCapsule}) {
+            Heard heard;
+            Harness h;
+            GameObject* mover = nullptr;
+            h.LoadFixture([&](Runtime& rt) {
+                auto& zone = rt.CreateObject("Zone");
+                add(zone, zoneKind, 1.0f, true);
+                Listen(zone, heard);
+                mover = &rt.CreateObject("Mover");
+                mover->transform().SetPosition({5, 0, 0});
+                add(*mover, moverKind, 0.5f, false);
+                mover->Add<Body>().SetKinematic(true);
+            });
+            h.Step();
+            mover->transform().SetPosition({1.55f, 0, 0});
+            h.Step();
+            EXPECT_TRUE(heard.empty()) << "zone " << zoneKind << ", mover " << moverKind << ": apart";
+            mover->transform().SetPosition({1.45f, 0, 0});
+            h.Step();
+            EXPECT_EQ(Take(heard), (Heard{"Zone entered Mover"})) << "zone " << zoneKind << ", mover " << moverKind;
+            mover->transform().SetPosition({0, 0, 0});
+            h.Step();
+            EXPECT_TRUE(heard.empty()) << "deep inside is still inside";
+            mover->transform().SetPosition({-1.55f, 0, 0});
+            h.Step();
+            EXPECT_EQ(Take(heard), (Heard{"Zone left Mover"})) << "zone " << zoneKind << ", mover " << moverKind;
+        }
+}
+
 TEST(Teardown, TearingTheRuntimeDownTellsNobody) {
     Heard heard;
     {
