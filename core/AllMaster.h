@@ -35,6 +35,8 @@ public:
     // No font outside the seven languages.
     std::optional<std::string> GetFont(int32_t text_number) const;
     std::optional<std::string> GetFontAsset(int32_t text_number) const;
+    // A sign-in service hook; there is no such service, so it does nothing.
+    void SignIn() {}
 
 private:
     const data* Entry(int32_t text_number) const;
