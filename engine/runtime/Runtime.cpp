@@ -591,7 +591,10 @@ void Runtime::AdvanceLoads() {
         }
         std::size_t slices = (load->objects_.size() + kSlice - 1) / kSlice;
         std::size_t doneSlices = (load->prepared_ + kSlice - 1) / kSlice;
-        load->progress_ = 0.9f * static_cast<float>(1 + doneSlices) / static_cast<float>(1 + slices);
+        // Exactly 0.9 once everything is ready: loaders wait for "not below 0.9".
+        load->progress_ = doneSlices == slices
+                              ? 0.9f
+                              : 0.9f * static_cast<float>(1 + doneSlices) / static_cast<float>(1 + slices);
     }
 }
 

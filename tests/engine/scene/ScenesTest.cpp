@@ -64,7 +64,7 @@ TEST_F(Scenes, BackgroundLoadRisesToNinetyPercentAndWaitsForActivation) {
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](float p) { return p > 0.0f && p < 0.9f; }), 2)
         << "progress is reported along the way, not in one jump";
-    EXPECT_FLOAT_EQ(seen.back(), 0.9f);
+    EXPECT_EQ(seen.back(), 0.9f) << "exactly, so a wait for 'not below 0.9' ends";
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(h.rt().activeSceneName(), "TestSmall");
     EXPECT_EQ(h.rt().Find("Level"), nullptr) << "a held scene is not visible yet";
@@ -77,6 +77,20 @@ TEST_F(Scenes, BackgroundLoadRisesToNinetyPercentAndWaitsForActivation) {
     EXPECT_EQ(h.rt().activeSceneName(), "TestBig");
     EXPECT_EQ(Marker::wakes, 1);
     EXPECT_EQ(h.rt().Find("Small"), nullptr);
+}
+
+TEST_F(Scenes, HeldLoadsStopAtExactlyNinetyPercentWhateverTheirSize) {
+    for (int objects : {1, 40, 70, 100, 333}) {
+        engine::SceneRegistry::Add("TestSized", [objects](engine::Runtime& rt) {
+            for (int i = 0; i < objects; ++i) rt.CreateObject("o");
+        });
+        auto load = h.rt().LoadSceneInBackground("TestSized", false);
+        h.Step(20);
+        EXPECT_EQ(load->progress(), 0.9f) << objects << " objects";
+        load->SetAllowActivation(true);
+        h.Step();
+        EXPECT_TRUE(load->isDone());
+    }
 }
 
 TEST_F(Scenes, KeptObjectsSurviveSceneChangesAndAreFoundByPath) {
