@@ -24,6 +24,7 @@
 #include "games/one/GOneGameController.h"
 #include "games/one/GOneGem.h"
 #include "games/one/GOnePlayerController.h"
+#include "home/LevelReporting.h"
 #include "vr/Kit.h"
 
 namespace games::one {
@@ -86,6 +87,22 @@ public:
     }
 };
 
+// A menu that comes up wherever the player is facing, level with the eyes.
+class FaceTheView : public engine::Behaviour {
+public:
+    engine::Transform* view = nullptr;
+    float distance = 3.0f;
+    void OnEnabled() override {
+        if (!view) return;
+        Vec3 ahead = view->forward();
+        ahead.y = 0.0f;
+        if (ahead.EqualsZero()) return;
+        ahead = ahead.Normalized();
+        transform().SetPosition(view->position() + ahead * distance);
+        transform().SetRotation(Quat::LookRotation(ahead));
+    }
+};
+
 class Spin : public engine::Behaviour {
 public:
     float degreesPerSecond = 90.0f;
@@ -119,8 +136,8 @@ engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float si
 }
 
 struct Looks {
-    std::shared_ptr<Material> batSkin = Material::Make(Color::FromHex(0x3A2A3E), "BatSkin");
-    std::shared_ptr<Material> batWing = Material::Make(Color::FromHex(0x241A2A), "BatWing");
+    std::shared_ptr<Material> batSkin = Material::Make(Color::FromHex(0x7A5A86), "BatSkin");
+    std::shared_ptr<Material> batWing = Material::Make(Color::FromHex(0x5A3F66), "BatWing");
     std::shared_ptr<Material> batEye = Material::Unlit(Color::FromHex(0xFF3030), "BatEye");
     std::shared_ptr<Material> bullet = Material::Unlit(Color::FromHex(0xFFE070), "Bullet");
     std::shared_ptr<Material> gunMetal = Material::Make(Color::FromHex(0x3B4046), "GunMetal");
@@ -133,7 +150,12 @@ struct Looks {
     std::shared_ptr<Material> moon = Material::Unlit(Color::FromHex(0xF4EFD8), "Moon");
     std::shared_ptr<Material> star = Material::Unlit(Color::FromHex(0xCFD8FF), "Star");
 
-    Looks() { gem->emission = Color(0.05f, 0.25f, 0.35f); }
+    Looks() {
+        gem->emission = Color(0.05f, 0.25f, 0.35f);
+        // Bats stand out against the night sky by a faint glow of their own.
+        batSkin->emission = Color(0.12f, 0.06f, 0.14f);
+        batWing->emission = Color(0.1f, 0.05f, 0.12f);
+    }
 };
 
 const Looks& Look() {
@@ -183,7 +205,7 @@ void BuildBat(GameObject& o) {
     body.SetKinematic(true);
     body.SetUseGravity(false);
     auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({2.4f, 0.9f, 1.0f});
+    box.SetSize({3.4f, 1.3f, 1.4f});
     e.SelfCollider = &box;
     auto& sound = o.Add<engine::AudioSource>();
     sound.SetClip("whoosh");
@@ -194,7 +216,7 @@ void BuildBat(GameObject& o) {
     e.BatSound = &sound;
 
     // Child 0: the bat itself.
-    GameObject& bat = Child(rt, "Body", o, {}, {1.5f, 1.5f, 1.5f});
+    GameObject& bat = Child(rt, "Body", o, {}, {2.2f, 2.2f, 2.2f});
     Shape(rt, "Torso", bat, Mesh::Sphere(), l.batSkin, {}, {0.42f, 0.36f, 0.5f});
     GameObject& head = Shape(rt, "Head", bat, Mesh::Sphere(), l.batSkin, {0.0f, 0.1f, 0.26f}, {0.28f, 0.26f, 0.26f});
     Shape(rt, "EarL", head, Mesh::Cube(), l.batSkin, {-0.22f, 0.55f, 0.0f}, {0.22f, 0.6f, 0.15f});
@@ -396,7 +418,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
         GameObject& p = Child(rt, "Spawn" + std::to_string(i + 1), spawnerObject);
         const float heading = static_cast<float>(i) * 30.0f;
         const float pitch = 6.0f + static_cast<float>(i % 3) * 7.0f;
-        p.transform().SetPosition(kEyes + vr::kit::Direction(heading, pitch) * 30.0f);
+        p.transform().SetPosition(kEyes + vr::kit::Direction(heading, pitch) * 27.0f);
         spawner.SpawnPoints.push_back(&p.transform());
     }
     for (int i = 0; i < 4; ++i) {
@@ -404,6 +426,8 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
         p.transform().SetPosition(kEyes + vr::kit::Direction(45.0f + 90.0f * static_cast<float>(i), 55.0f) * 30.0f);
         spawner.SpawnPoints.push_back(&p.transform());
     }
+
+    rt.CreateObject("LevelReporting").Add<home::LevelReporting>().gg = home::GameTitle::GameOne;
 
     GameObject& controllerObject = rt.CreateObject("GameController");
     GOneGameController& gc = controllerObject.Add<GOneGameController>();
@@ -436,15 +460,23 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The game-over menu.
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
+    over.Add<FaceTheView>().view = &rig.head->transform();
     Caption(rt, over, "Title", Say("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
     Caption(rt, over, "KillsCaption", Say("kills", "Kills"), {-0.45f, 0.86f, 0.0f}, 0.14f);
     Caption(rt, over, "BestCaption", Say("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);
     pc.Score = &MenuLabel(rt, over, "Score", {-0.45f, 0.66f, 0.0f}, 60.0f, Color::White());
     pc.MaxScore = &MenuLabel(rt, over, "MaxScore", {0.45f, 0.66f, 0.0f}, 60.0f, Color::FromHex(0xFFE080));
-    vr::kit::AddGazeButton(rt, over, "Restart", Say("restart", "Restart"), {-0.65f, 0.3f, 0.0f}, [&gc] { gc.RestartLevel(); });
-    vr::kit::AddGazeButton(rt, over, "Resume", Say("resume", "Resume (5 gems)"), {0.65f, 0.3f, 0.0f}, [&gc] { gc.ResumeLevel(); });
-    vr::kit::AddGazeButton(rt, over, "Lobby", Say("lobby", "Lobby"), {-0.65f, -0.3f, 0.0f}, [&gc] { gc.GoHomeButton(); });
-    vr::kit::AddGazeButton(rt, over, "Home", Say("home", "Home"), {0.65f, -0.3f, 0.0f}, [&gc] { gc.GoHomeScene(); });
+    vr::kit::GazeButtonLook wide;
+    wide.size = {1.2f, 0.34f};
+    wide.textSize = 0.12f;
+    vr::kit::AddGazeButton(rt, over, "Restart", Say("restart", "Restart"), {-0.64f, 0.3f, 0.0f}, [&gc] { gc.RestartLevel(); },
+                           true, wide);
+    vr::kit::AddGazeButton(rt, over, "Resume", Say("resume", "Resume (5 gems)"), {0.64f, 0.3f, 0.0f},
+                           [&gc] { gc.ResumeLevel(); }, true, wide);
+    vr::kit::AddGazeButton(rt, over, "Lobby", Say("lobby", "Lobby"), {-0.64f, -0.2f, 0.0f}, [&gc] { gc.GoHomeButton(); },
+                           true, wide);
+    vr::kit::AddGazeButton(rt, over, "Home", Say("home", "Home"), {0.64f, -0.2f, 0.0f}, [&gc] { gc.GoHomeScene(); },
+                           true, wide);
 
     gc._mainCamera = rig.left;
     gc.WaitingScreen = countdown.waitingScreen;
