@@ -151,7 +151,7 @@ struct Looks {
     std::shared_ptr<Material> star = Material::Unlit(Color::FromHex(0xCFD8FF), "Star");
 
     Looks() {
-        gem->emission = Color(0.05f, 0.25f, 0.35f);
+        gem->emission = Color(0.1f, 0.45f, 0.6f);
         // Bats stand out against the night sky by a faint glow of their own.
         batSkin->emission = Color(0.12f, 0.06f, 0.14f);
         batWing->emission = Color(0.1f, 0.05f, 0.12f);
