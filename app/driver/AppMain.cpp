@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/driver/ScriptDriver.h"
+#include "app/frontend/AddressOpener.h"
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
@@ -150,6 +151,8 @@ int RunApp(const AppOptions& options) {
         window = frontend::WindowHost::Open(rt, why, vsync);
         if (!window) std::cerr << "No window could be opened (" << why << "): running headless.\n";
     }
+    // A person at the window may follow web links; scripted and headless runs open nothing.
+    if (window && options.script.empty()) rt.application().SetAddressOpener(frontend::OpenWebAddress);
     if (!window && !options.screenshot.empty()) std::cerr << "Screenshots need a window; none is written.\n";
 
     // Headless runs a fixed 1/60 s; so does a window asked for a number of frames (pictures

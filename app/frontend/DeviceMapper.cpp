@@ -83,13 +83,27 @@ void DeviceMapper::Update(float dt, engine::Input& input) {
     const float target = (d_ ? 1.0f : 0.0f) - (a_ ? 1.0f : 0.0f);
     tilt_ = engine::MoveTowards(tilt_, target, tiltPerSecond * dt);
 
-    input.SetAttitude(AttitudeFor(heading_, pitch_));
-    input.SetAcceleration(AccelerationFor(tilt_));
-    input.SetPointer(pointer_);
+    // Only what the desktop player changed is written.
+    if (!written_ || heading_ != writtenHeading_ || pitch_ != writtenPitch_) {
+        input.SetAttitude(AttitudeFor(heading_, pitch_));
+        writtenHeading_ = heading_;
+        writtenPitch_ = pitch_;
+    }
+    if (!written_ || tilt_ != writtenTilt_) {
+        input.SetAcceleration(AccelerationFor(tilt_));
+        writtenTilt_ = tilt_;
+    }
+    if (!written_ || !(pointer_ == writtenPointer_)) {
+        input.SetPointer(pointer_);
+        writtenPointer_ = pointer_;
+    }
     // A click quicker than a frame still reaches the game as one frame of touch.
-    if (fingerDown_ || pressUndelivered_) input.SetFingerDown(fingerDown_ ? pointer_ : pressAt_);
-    else input.SetFingerUp();
+    const bool finger = fingerDown_ || pressUndelivered_;
+    if (finger) input.SetFingerDown(fingerDown_ ? pointer_ : pressAt_);
+    else if (writtenFinger_) input.SetFingerUp();
+    writtenFinger_ = finger;
     pressUndelivered_ = false;
+    written_ = true;
 }
 
 }  // namespace frontend

@@ -50,6 +50,12 @@ private:
     engine::Vec2 pointer_, lastPointer_, pressAt_;
     bool fingerDown_ = false;
     bool pressUndelivered_ = false;
+    // What was last handed to the input, so a script's own touches, tilt and attitude are not
+    // overwritten while the desktop player does nothing.
+    bool written_ = false;
+    float writtenHeading_ = 0.0f, writtenPitch_ = 0.0f, writtenTilt_ = 0.0f;
+    engine::Vec2 writtenPointer_;
+    bool writtenFinger_ = false;
 };
 
 }  // namespace frontend

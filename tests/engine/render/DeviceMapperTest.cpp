@@ -123,3 +123,42 @@ TEST(DeviceMapper, ClickIsATouchEvenWhenQuickerThanAFrame) {
     ASSERT_EQ(input.touchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
 }
+
+TEST(DeviceMapper, LeavesAScriptsTouchTiltAndAttitudeAloneWhileThePlayerIsIdle) {
+    DeviceMapper m;
+    Input input;
+    m.Update(0.02f, input);  // the first frame sets the phone's resting state
+    const Quat scripted = Quat::Euler(10, 20, 0);
+    input.SetAttitude(scripted);
+    input.SetAcceleration({0.5f, 0.0f, -0.8f});
+    input.SetFingerDown({30, 40});
+    m.Update(0.02f, input);
+    input.BeginFrame();
+    EXPECT_EQ(input.gyroAttitude(), scripted);
+    EXPECT_FLOAT_EQ(input.acceleration().x, 0.5f);
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).position, (Vec2{30, 40}));
+
+    m.KeyChanged(Key::Right, true);  // the player turns: the desktop takes over again
+    m.Update(0.1f, input);
+    EXPECT_FALSE(input.gyroAttitude() == scripted);
+}
+
+#include "app/frontend/AddressOpener.h"
+
+TEST(WebAddresses, OnlyPlainWebAddressesAreHandedToTheDesktop) {
+    struct Case {
+        const char* address;
+        bool openable;
+    };
+    const Case cases[] = {
+        {"https://store.example/store/apps/details?id=com.vrcollection.games", true},
+        {"http://example.org/", true},
+        {"market://details?id=com.vrcollection.games", false},
+        {"file:///etc/passwd", false},
+        {"https://example.org/a b", false},
+        {"https://example.org/\n--help", false},
+        {"-https://example.org", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(frontend::IsOpenableWebAddress(c.address), c.openable) << c.address;
+}
