@@ -1,6 +1,8 @@
 // The automatic gun and its bullets: aim, firing rate, the pool of 25, a bullet's flight and stop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/games/one/GameOneFixture.h"
 
 namespace {
