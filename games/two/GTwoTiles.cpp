@@ -28,10 +28,10 @@ struct Looks {
 const Looks& Materials() {
     static const Looks looks = [] {
         Looks l;
-        l.floor[0] = engine::Material::Make(Color::FromHex(0x9A8F86), "tile side a");
-        l.floor[1] = engine::Material::Make(Color::FromHex(0x8C88A3), "tile side b");
-        l.floorTop[0] = engine::Material::Make(Color::FromHex(0xF1E9DA), "tile top a");
-        l.floorTop[1] = engine::Material::Make(Color::FromHex(0xE2DDF3), "tile top b");
+        l.floor[0] = engine::Material::Make(Color::FromHex(0x8E7A66), "tile side a");
+        l.floor[1] = engine::Material::Make(Color::FromHex(0x6F6A9A), "tile side b");
+        l.floorTop[0] = engine::Material::Make(Color::FromHex(0xE9B262), "tile top a");
+        l.floorTop[1] = engine::Material::Make(Color::FromHex(0xA79BEA), "tile top b");
         l.edge = engine::Material::Unlit(Color::FromHex(0x39D9FF), "tile edge");
         l.pad = engine::Material::Make(Color::FromHex(0xFF8A1C), "jump pad");
         l.pad->emission = Color(0.35f, 0.15f, 0.0f);

@@ -15,6 +15,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/math/Color.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
@@ -136,22 +137,22 @@ void BuildSky(engine::Runtime& rt, engine::Transform& follow) {
 
 // Two hands low in the view that swing while the runner runs.
 GameObject& BuildHands(engine::Runtime& rt, GameObject& head, GTwoPlayerController& player) {
-    GameObject& hands = Child(rt, "Hands", head, {0.0f, -0.42f, 0.55f});
+    GameObject& hands = Child(rt, "Hands", head, {0.0f, -0.22f, 0.5f});
     auto skin = engine::Material::Make(Color::FromHex(0xF2C4A0), "hand");
     auto sleeve = engine::Material::Make(Color::FromHex(0x3157D6), "sleeve");
     for (int side = 0; side < 2; ++side) {
-        const float x = side == 0 ? -0.26f : 0.26f;
+        const float x = side == 0 ? -0.17f : 0.17f;
         GameObject& arm = Child(rt, side == 0 ? "Left" : "Right", hands, {x, 0.0f, 0.0f});
-        Shape(rt, "Sleeve", arm, {0.0f, -0.08f, -0.12f}, {0.11f, 0.13f, 0.11f}, engine::Mesh::Capsule(), sleeve)
+        Shape(rt, "Sleeve", arm, {0.0f, -0.05f, -0.08f}, {0.06f, 0.08f, 0.06f}, engine::Mesh::Capsule(), sleeve)
             .transform()
             .SetLocalEulerAngles({70.0f, 0.0f, 0.0f});
-        Shape(rt, "Fist", arm, {0.0f, 0.0f, 0.05f}, {0.11f, 0.1f, 0.12f}, engine::Mesh::Sphere(), skin);
+        Shape(rt, "Fist", arm, {0.0f, 0.0f, 0.03f}, {0.065f, 0.06f, 0.075f}, engine::Mesh::Sphere(), skin);
     }
     auto swing = std::make_shared<engine::AnimationClip>(0.6f, true);
-    swing->Track("Left").PositionKey(0.0f, {-0.26f, 0.04f, 0.06f}).PositionKey(0.3f, {-0.26f, -0.04f, -0.06f}).PositionKey(
-        0.6f, {-0.26f, 0.04f, 0.06f});
-    swing->Track("Right").PositionKey(0.0f, {0.26f, -0.04f, -0.06f}).PositionKey(0.3f, {0.26f, 0.04f, 0.06f}).PositionKey(
-        0.6f, {0.26f, -0.04f, -0.06f});
+    swing->Track("Left").PositionKey(0.0f, {-0.17f, 0.03f, 0.04f}).PositionKey(0.3f, {-0.17f, -0.03f, -0.04f}).PositionKey(
+        0.6f, {-0.17f, 0.03f, 0.04f});
+    swing->Track("Right").PositionKey(0.0f, {0.17f, -0.03f, -0.04f}).PositionKey(0.3f, {0.17f, 0.03f, 0.04f}).PositionKey(
+        0.6f, {0.17f, -0.03f, -0.04f});
     auto& step = hands.Add<GTwoStepSound>();
     auto& stepSource = hands.Add<engine::AudioSource>();
     stepSource.SetClip("click");
@@ -178,8 +179,12 @@ GameObject& Panel(engine::Runtime& rt, const vr::kit::Rig& rig, const std::strin
 }
 
 void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
+    // A game scene is landscape, however it was opened.
+    rt.screen().SetOrientation(engine::Orientation::LandscapeLeft);
     // The rig stands above the first tile: its capsule reaches 2.35 down to the floor's top.
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, {0.0f, 2.35f, 0.0f});
+    // The eyes sit 1.4 above the feet, a runner's height on a path two units wide.
+    rig.head->transform().SetLocalPosition({0.0f, -0.95f, 0.0f});
     for (engine::Camera* cam : {rig.left, rig.right}) {
         cam->SetClearColor(kSkyColour);
         cam->SetClipPlanes(0.05f, 400.0f);
@@ -211,15 +216,16 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     // The waiting screen's own line would vanish with it; the level line rides in front of the eyes.
     countdown.message->text = English("loading");
+    countdown.message->size = 0.09f;
     Localize(countdown.message->gameObject(), "loading");
     engine::WorldTextLabel& message =
         WorldText(rt, *rig.head, "MessageViewer", {0.0f, 0.55f, 2.6f}, "", 0.2f, Color::FromHex(0xFFF4C2));
 
     GameObject& hands = BuildHands(rt, *rig.head, player);
 
-    GameObject& tutorial = Panel(rt, rig, "Tutorial", {2.3f, 1.05f}, {0.0f, -0.55f, 0.0f});
-    WorldText(rt, tutorial, "Text", {0.0f, 0.0f, 0.0f}, English("gametwo_tutorial"), 0.11f, Color::White())
-        .box = {2.1f, 0.95f};
+    GameObject& tutorial = Panel(rt, rig, "Tutorial", {2.0f, 0.7f}, {0.0f, -0.75f, 0.0f});
+    WorldText(rt, tutorial, "Text", {0.0f, 0.0f, 0.0f}, English("gametwo_tutorial"), 0.1f, Color::White())
+        .box = {1.85f, 0.6f};
     if (auto* label = tutorial.Find("Text")) {
         label->Get<engine::WorldTextLabel>()->wrap = true;
         Localize(*label, "gametwo_tutorial");
