@@ -13,7 +13,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
 #include "home/AdManager.h"
-#include "home/AdOverlay.h"
 #include "home/HomeController.h"
 #include "home/HomeSettings.h"
 #include "home/Widgets.h"
@@ -552,9 +551,6 @@ void BuildSmallDialogs(Ui& ui, Transform& page, HomeController& hub) {
 
 void BuildHome(engine::Runtime& rt) {
     rt.screen().SetOrientation(engine::Orientation::Portrait);
-    // Shown ads are drawn over the hub; this only counts before the ads are first used.
-    services::Services::Of(rt).SetAdPresenterFactory(&MakeDrawnAdPresenter);
-
     GameObject& masterObject = rt.CreateObject("AllMaster");
     auto& master = masterObject.Add<core::AllMaster>();
     master.GS = &core::GameSettings::Default();
