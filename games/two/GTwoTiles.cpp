@@ -81,7 +81,7 @@ GameObject& WeakPoint(GameObject& obstacle, Vec3 at) {
     auto& s = w.Add<engine::SphereCollider>();
     s.SetRadius(0.3f);
     s.SetTrigger(true);
-    GameObject& orb = Block(w, "Orb", {}, {0.4f, 0.4f, 0.4f}, l.weak, engine::Mesh::Sphere());
+    GameObject& orb = Block(w, "Orb", {}, {0.5f, 0.5f, 0.5f}, l.weak, engine::Mesh::Sphere());
     auto& pulse = orb.Add<GTwoMotion>();
     pulse.kind = GTwoMotion::Kind::Bob;
     pulse.rate = 0.8f;

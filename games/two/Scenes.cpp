@@ -268,9 +268,11 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     const ButtonDef buttons[] = {{"Restart", "restart", 0.2f, &GTwoGameController::RestartLevel},
                                  {"Resume", "resume", -0.22f, &GTwoGameController::ResumeLevel},
                                  {"Home", "home", -0.64f, &GTwoGameController::GoHomeButton}};
+    vr::kit::GazeButtonLook wide;
+    wide.size = {1.6f, 0.36f};
     for (const ButtonDef& b : buttons) {
         vr::VrUiElement& e = vr::kit::AddGazeButton(rt, gameOver, b.name, English(b.key), {0.0f, b.y, 0.0f},
-                                                    [&gc, op = b.op] { (gc.*op)(); });
+                                                    [&gc, op = b.op] { (gc.*op)(); }, true, wide);
         if (GameObject* label = e.gameObject().Find("Label")) Localize(*label, b.key);
     }
 

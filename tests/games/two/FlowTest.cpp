@@ -2,6 +2,7 @@
 // speed ramp, the first ground contact, weak points against enemies.
 #include <gtest/gtest.h>
 
+#include "core/AllMaster.h"
 #include "tests/games/two/GameTwoFixture.h"
 
 namespace {
@@ -147,6 +148,21 @@ TEST(GameTwoPlayer, WeakPointBreaksTheObstacleButTheEnemyPartStopsTheRunner) {
     r.pc->OnTriggerEntered(ColliderOf(*enemy));
     EXPECT_FALSE(r.pc->AllowMove);
     EXPECT_TRUE(obstacle.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GameTwoFlow, FromTheLobbyASingleCountdownRunsWithoutTheTutorial) {
+    testing_support::Harness h(0.02f);
+    auto& master = h.rt().CreateObject("AllMaster").Add<core::AllMaster>();
+    master.SDK = 1;
+    master.SkipLoadingScreen = true;
+    Runner r = BuildRunner(h);
+    h.StepSeconds(5.4f);
+    EXPECT_TRUE(r.pc->AllowMove) << "the run starts after one countdown";
+    EXPECT_FALSE(r.tutorial->IsActive());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
 #include "games/two/GTwoGameController.h"
@@ -58,6 +59,8 @@ inline Runner BuildRunner(testing_support::Harness& h, bool withPlayer = true) {
         r.pc = &rig.Add<GTwoPlayerController>();
         r.pc->SelfBody = &body;
         r.pc->Cam = &head.transform();
+        for (const char* eye : {"LeftEye", "RightEye"})
+            r.pc->VrCams.push_back(&rt.CreateObject(eye, &head.transform()).Add<engine::Camera>());
         r.pc->GC = r.gc;
         r.pc->Speed = 4.0f;
         r.pc->Force = 10.0f;
