@@ -35,7 +35,18 @@ std::filesystem::path DefaultDataFolder() {
     return "data";
 }
 
-void RegisterScenes() { RegisterSandboxScene(); home::RegisterHomeScenes(); vr::RegisterVrScenes(); games::two::RegisterGameTwoScenes(); games::one::RegisterGameOneScenes(); }
+
+}  // namespace
+
+void RegisterAppScenes() {
+    RegisterSandboxScene();
+    home::RegisterHomeScenes();
+    vr::RegisterVrScenes();
+    games::one::RegisterGameOneScenes();
+    games::two::RegisterGameTwoScenes();
+}
+
+namespace {
 
 std::string FirstScene() { return engine::SceneRegistry::Has("Home") ? "Home" : "Sandbox"; }
 
@@ -114,7 +125,7 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
 }
 
 int RunApp(const AppOptions& options) {
-    RegisterScenes();
+    RegisterAppScenes();
 
     ScriptParse script;
     if (!options.script.empty()) {

@@ -22,6 +22,9 @@ struct AppOptions {
 std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 std::string Usage();
 
+// Every scene of the collection, by name.
+void RegisterAppScenes();
+
 // Runs the app; the process exit status: 0 fine, 1 a script expectation failed, 2 bad input.
 int RunApp(const AppOptions& options);
 

@@ -475,10 +475,19 @@ void Renderer::Unregister(ParticleSystem* p) { Drop(particles_, p); }
 void Renderer::AddOverlay(const UiDrawList* list) { Keep(overlays_, list); }
 void Renderer::RemoveOverlay(const UiDrawList* list) { Drop(overlays_, list); }
 
-std::vector<Camera*> Renderer::CamerasInOrder() const {
-    std::vector<Camera*> out = cameras_;
-    std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-    return out;
+namespace {
+// A stable sort that never allocates: the lists drawn each frame are short.
+template <class T, class Less>
+void SortInPlace(std::vector<T>& v, Less less) {
+    for (std::size_t i = 1; i < v.size(); ++i)
+        for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+}  // namespace
+
+const std::vector<Camera*>& Renderer::CamerasInOrder() const {
+    orderedCameras_ = cameras_;
+    SortInPlace(orderedCameras_, [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+    return orderedCameras_;
 }
 
 void Renderer::StartStereo(const ViewerProfile& profile, Camera* camera) {
@@ -601,7 +610,7 @@ void Renderer::Draw(Runtime& rt) {
         f.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
 
-    const std::vector<Camera*> cams = CamerasInOrder();
+    const std::vector<Camera*>& cams = CamerasInOrder();
     if (stereo_) {
         Camera* cam = stereoCamera_ ? stereoCamera_ : (cams.empty() ? nullptr : cams.front());
         if (cam) DrawStereo(rt, *cam, w, h);
@@ -855,12 +864,13 @@ void StereoMarks(UiDrawList& out, int w, int h) {
 }  // namespace
 
 void Renderer::DrawScreenLists(Runtime& rt, int w, int h) {
-    std::vector<const UiDrawList*> lists;
+    std::vector<const UiDrawList*>& lists = screenLists_;
+    lists.clear();
     if (const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>())
         for (const UiDrawList& l : ui->uiFrame().canvases) lists.push_back(&l);
-    std::stable_sort(lists.begin(), lists.end(),
-                     [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
-    UiDrawList marks;
+    SortInPlace(lists, [](const UiDrawList* a, const UiDrawList* b) { return a->sortOrder < b->sortOrder; });
+    UiDrawList& marks = stereoMarks_;
+    marks.Clear();
     if (stereo_) {
         StereoMarks(marks, w, h);
         lists.push_back(&marks);

@@ -91,7 +91,7 @@ public:
     void Unregister(ParticleSystem* p);
 
     // Live cameras, lowest depth first (the order they switched on among equals).
-    std::vector<Camera*> CamerasInOrder() const;
+    const std::vector<Camera*>& CamerasInOrder() const;
     std::size_t meshRendererCount() const { return meshes_.size(); }
 
     struct Gpu;  // GL objects, only while attached
@@ -112,6 +112,10 @@ private:
     View MakeView(const Camera& cam, Vec3 eyeOffset, float fov, float aspect) const;
 
     std::vector<Camera*> cameras_;
+    // Reused every frame, so drawing allocates nothing once the scene has settled.
+    mutable std::vector<Camera*> orderedCameras_;
+    std::vector<const UiDrawList*> screenLists_;
+    UiDrawList stereoMarks_;
     std::vector<Light*> lights_;
     std::vector<MeshRenderer*> meshes_;
     std::vector<SpriteRenderer*> sprites_;

@@ -81,13 +81,16 @@ void UiSystem::Layout(Runtime& runtime) {
     hits_.clear();
     frame_.worldQuads.clear();
     // Nested canvases are drawn as part of the canvas above them.
-    std::vector<Canvas*> roots;
+    std::vector<Canvas*>& roots = roots_;
+    roots.clear();
     for (Canvas* c : canvases_) {
         GameObject* parent = c->gameObject().parentObject();
         if (!parent || !parent->GetInParent<Canvas>()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable and allocation-free: there are only a few canvases.
+    for (std::size_t i = 1; i < roots.size(); ++i)
+        for (std::size_t j = i; j > 0 && roots[j]->sortOrder < roots[j - 1]->sortOrder; --j)
+            std::swap(roots[j], roots[j - 1]);
     std::size_t lists = 0;
     for (Canvas* c : roots) {
         UiEmit out;
@@ -122,10 +125,10 @@ void UiSystem::LayoutCanvas(Runtime& runtime, Canvas& c, UiEmit& out) {
     }
     c.scale_ = k;
     c.rect_ = rect;
-    Visit(c.gameObject(), rect, {k, k}, out, c.space == CanvasSpace::Screen);
+    Visit(c.gameObject(), rect, {k, k}, out, c.space == CanvasSpace::Screen, 0);
 }
 
-void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches) {
+void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches, std::size_t depth) {
     if (UiRect* r = o.Get<UiRect>()) {
         r->rect_ = rect;
         r->scale_ = unit;
@@ -142,9 +145,16 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
     HorizontalLayoutGroup* group = o.Get<HorizontalLayoutGroup>();
     if (group && !group->isActiveAndEnabled()) group = nullptr;
 
-    std::vector<Rect> placed;
+    // One scratch row per depth of the tree, kept from frame to frame.
+    if (placedByDepth_.size() <= depth) {
+        placedByDepth_.resize(depth + 1);
+        rowByDepth_.resize(depth + 1);
+    }
+    std::vector<Rect>& placed = placedByDepth_[depth];
+    placed.clear();
     if (group) {
-        std::vector<HorizontalLayoutGroup::Child> row;
+        std::vector<HorizontalLayoutGroup::Child>& row = rowByDepth_[depth];
+        row.clear();
         for (Transform* t : children) {
             GameObject& child = t->gameObject();
             if (!child.IsActive()) continue;
@@ -159,12 +169,12 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
         if (!child.IsActive()) continue;
         UiRect* r = child.Get<UiRect>();
         if (!r) {
-            Visit(child, rect, unit, out, takesTouches);  // a plain object passes its parent's rectangle on
+            Visit(child, rect, unit, out, takesTouches, depth + 1);  // a plain object passes its parent's rectangle on
             continue;
         }
         const Vec2 s = Scale2(*t);
         const Rect childRect = group ? placed[next++] : Anchored(*r, rect, unit, s);
-        Visit(child, childRect, {unit.x * s.x, unit.y * s.y}, out, takesTouches);
+        Visit(child, childRect, {unit.x * s.x, unit.y * s.y}, out, takesTouches, depth + 1);
     }
 }
 

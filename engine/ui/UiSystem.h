@@ -8,6 +8,7 @@
 #include "engine/math/Vec.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/ui/UiDraw.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiGraphic.h"
 
 namespace engine {
@@ -46,12 +47,16 @@ private:
         Rect rect;
     };
     void LayoutCanvas(Runtime& runtime, Canvas& canvas, UiEmit& out);
-    void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches);
+    void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches, std::size_t depth);
 
     std::vector<Canvas*> canvases_;
     std::vector<WorldTextLabel*> worldTexts_;
     std::vector<Hit> hits_;  // in drawing order: the last match is on top
     UiFrame frame_;
+    // Reused every frame, so layout allocates nothing once the screen has settled.
+    std::vector<Canvas*> roots_;
+    std::vector<std::vector<Rect>> placedByDepth_;
+    std::vector<std::vector<HorizontalLayoutGroup::Child>> rowByDepth_;
 };
 
 }  // namespace engine
