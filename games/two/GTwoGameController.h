@@ -120,7 +120,6 @@ public:
     int32_t designLength() const { return static_cast<int32_t>(LevelDesign.size()); }
     // Where tile `index` of the current design lies (the walk of ResumeLevel, without height).
     engine::Vec3 TilePosition(int32_t index) const;
-    int framesCounted() const { return c; }
 
     void OnStart() override;
     void OnFrame() override;
