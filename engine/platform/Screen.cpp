@@ -19,6 +19,7 @@ const char* OrientationName(Orientation o) {
 void Screen::SetOrientation(Orientation o) {
     if (o == orientation_) return;
     orientation_ = o;
+    log_.Debug(std::string("Screen orientation: ") + OrientationName(o));
     // The window follows: portrait is tall, landscape is wide.
     bool wide = width_ > height_;
     if (IsLandscape(o) != wide) SetSize(height_, width_);
