@@ -3,32 +3,11 @@
 // be none: every binding is made when a state is entered.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/runtime/Runtime.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-namespace {
-void* CountedAlloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) { return CountedAlloc(size); }
-void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -48,10 +27,7 @@ std::shared_ptr<AnimationClip> SwingClip() {
 // animated: with a controller on each enemy, or the same objects standing still (the baseline
 // cost of a frame of the runtime itself).
 void Crowd(benchmark::State& state, bool animated) {
-    RuntimeOptions options;
-    options.memoryPreferences = true;
-    options.echoLog = false;
-    Runtime rt(options);
+    Runtime rt(bench::QuietRuntime());
     const int count = static_cast<int>(state.range(0));
     SceneRegistry::Add("AnimCrowd", [count, animated](Runtime& r) {
         auto clip = SwingClip();
@@ -69,12 +45,12 @@ void Crowd(benchmark::State& state, bool animated) {
     for (int i = 0; i < 10; ++i) rt.Frame(1.0f / 60.0f);
 
     long long frames = 0;
-    const long long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     for (auto _ : state) {
         rt.Frame(1.0f / 60.0f);
         ++frames;
     }
-    const long long allocations = g_allocations.load() - before;
+    const long allocations = bench::heapAllocations.load() - before;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
     state.counters["controllers"] = animated ? count : 0;
 }

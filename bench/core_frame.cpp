@@ -2,26 +2,8 @@
 // Each benchmark also reports the heap allocations of a steady-state frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "bench/support/HeapCounter.h"
 #include "engine/runtime/Runtime.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -43,27 +25,20 @@ struct Repeater : engine::Behaviour {
     }
 };
 
-engine::RuntimeOptions Quiet() {
-    engine::RuntimeOptions o;
-    o.memoryPreferences = true;
-    o.echoLog = false;
-    return o;
-}
-
 template <class Fill>
 void RunFrames(benchmark::State& state, Fill fill) {
-    engine::Runtime rt(Quiet());
+    engine::Runtime rt(bench::QuietRuntime());
     engine::SceneRegistry::Add("Bench", fill);
     rt.LoadSceneNow("Bench");
     for (int i = 0; i < 5; ++i) rt.Frame(1.0f / 60.0f);  // starts, first heap growth
-    long before = g_allocations.load();
+    long before = bench::heapAllocations.load();
     long frames = 0;
     for (auto _ : state) {
         rt.Frame(1.0f / 60.0f);
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(frames));
 }
 
 void BM_FrameHooks10k(benchmark::State& state) {
