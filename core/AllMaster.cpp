@@ -6,7 +6,9 @@
 namespace core {
 
 void AllMaster::OnWake() {
-    if (!*MasterLoaded || !*master) {
+    // A live instance is what counts, not only the hub's mark: a hub replaced before its
+    // start-up ran must not leave a second instance behind.
+    if (!*master) {
         runtime().KeepAcrossScenes(gameObject());
         Language = prefs().GetInt(LANGUAGE);
         *master = this;

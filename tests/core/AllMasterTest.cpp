@@ -65,6 +65,23 @@ TEST(AllMasterRuns, OneInstanceAcrossHubStartsRefreshedEachTime) {
     EXPECT_EQ(masters, 1);
 }
 
+// The hub replaced before its start-up marked the run (a load on its very first frame): the
+// live instance still stays the only one.
+TEST(AllMasterRuns, HubLoadedAgainBeforeItsStartUpKeepsOneInstance) {
+    testing_support::Harness h;
+    engine::SceneRegistry::Add("TestHub3", BuildHub);
+    h.Load("TestHub3");
+    AllMaster* first = *AllMaster::master;
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(*AllMaster::MasterLoaded);
+    h.Load("TestHub3");
+    h.Step();
+    EXPECT_EQ(*AllMaster::master, first);
+    int masters = 0;
+    for (engine::GameObject* r : h.rt().Roots()) masters += r->name() == "AllMaster";
+    EXPECT_EQ(masters, 1);
+}
+
 TEST(AllMasterRuns, LanguageChangesReachWidgetsOnlyWhenSwitchedOnAgain) {
     testing_support::Harness h;
     engine::SceneRegistry::Add("TestHub2", BuildHub);
