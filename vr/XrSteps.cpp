@@ -13,7 +13,12 @@ engine::Sequence StartXR(engine::Runtime& runtime) {
     services::ViewerRuntime& viewer = services::ViewerRuntime::Of(runtime);
     log.Debug("Initializing XR...");
     viewer.InitializeLoader();
-    co_await engine::Until{[&viewer] { return !viewer.initializing(); }};
+    // Wait for this try (or the one in flight that it joined): in the "0" second a failed try
+    // is retried on the very next frame, and that retry must not keep this one waiting.
+    const int finished = viewer.finishedInitializations();
+    co_await engine::Until{[&viewer, finished] {
+        return !viewer.initializing() || viewer.finishedInitializations() != finished;
+    }};
     if (!viewer.hasActiveLoader()) {
         log.Error("Initializing XR Failed.");
         co_return;

@@ -82,6 +82,7 @@ bool LocalViewerRuntime::InitializeLoaderAtOnce() {
 }
 
 void LocalViewerRuntime::FinishInitializing() {
+    ++finished_;
     if (settings_.failInitialization) {
         state_ = State::None;
         rt_.log().Warning("Viewer runtime: no viewer loader could be initialised on this device.");

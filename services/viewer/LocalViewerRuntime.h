@@ -46,6 +46,7 @@ public:
     void InitializeLoader() override;
     bool InitializeLoaderAtOnce() override;
     bool initializing() const override { return state_ == State::Initializing; }
+    int finishedInitializations() const override { return finished_; }
     bool hasActiveLoader() const override { return state_ == State::Ready; }
     void DeinitializeLoader() override;
 
@@ -97,6 +98,7 @@ private:
     Settings settings_;
     State state_ = State::None;
     int framesLeft_ = 0;
+    int finished_ = 0;
     bool running_ = false;
     engine::Renderer* renderer_ = nullptr;
 

@@ -39,6 +39,9 @@ public:
     virtual void InitializeLoader() = 0;
     // An initialisation is in flight.
     virtual bool initializing() const = 0;
+    // Initialisations finished so far, failed or not: a waiter whose try (or the one it joined)
+    // ended sees this change even when a retry has already begun.
+    virtual int finishedInitializations() const = 0;
     // A loader finished initialising and has not been deinitialised.
     virtual bool hasActiveLoader() const = 0;
     // The runtime reports its initialisation complete: the viewer mode is on.

@@ -195,8 +195,12 @@ TEST(ViewerMode, AFailedStartIsLoggedAndATapTriesAgain) {
     Countdown f(0.02f, 0);
     auto& viewer = static_cast<services::LocalViewerRuntime&>(services::ViewerRuntime::Of(f.h.rt()));
     viewer.settings().failInitialization = true;
-    f.h.StepSeconds(5.4f);
-    EXPECT_TRUE(LogInOrder(f.h.log(), {"Initializing XR...", "Initializing XR Failed."}));
+    while (!f.h.log().Contains("Initializing XR...")) f.h.Step();
+    f.h.Step(3);
+    EXPECT_TRUE(LogInOrder(f.h.log(), {"Initializing XR...", "Initializing XR Failed."}))
+        << "each try ends when its own initialisation fails, not when the retries of the \"0\" second stop";
+    EXPECT_TRUE(f.gc->ShowStartTimer);
+    f.h.StepSeconds(0.4f);
     EXPECT_FALSE(f.h.log().Contains("XR initialized."));
     EXPECT_EQ(f.gc->started, 1) << "the game goes on without the viewer";
 
