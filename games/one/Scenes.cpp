@@ -466,16 +466,19 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     Caption(rt, over, "BestCaption", Say("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);
     pc.Score = &MenuLabel(rt, over, "Score", {-0.45f, 0.66f, 0.0f}, 60.0f, Color::White());
     pc.MaxScore = &MenuLabel(rt, over, "MaxScore", {0.45f, 0.66f, 0.0f}, 60.0f, Color::FromHex(0xFFE080));
+    // The menu opens centred on the pointer: the buttons keep clear of that spot, or a player
+    // who keeps looking where the last bat came from would pick one without meaning to.
     vr::kit::GazeButtonLook wide;
     wide.size = {1.2f, 0.34f};
     wide.textSize = 0.12f;
-    vr::kit::AddGazeButton(rt, over, "Restart", Say("restart", "Restart"), {-0.64f, 0.3f, 0.0f}, [&gc] { gc.RestartLevel(); },
-                           true, wide);
-    vr::kit::AddGazeButton(rt, over, "Resume", Say("resume", "Resume (5 gems)"), {0.64f, 0.3f, 0.0f},
+    constexpr float kColumn = 0.7f, kUpperRow = 0.3f, kLowerRow = -0.3f;
+    vr::kit::AddGazeButton(rt, over, "Restart", Say("restart", "Restart"), {-kColumn, kUpperRow, 0.0f},
+                           [&gc] { gc.RestartLevel(); }, true, wide);
+    vr::kit::AddGazeButton(rt, over, "Resume", Say("resume", "Resume (5 gems)"), {kColumn, kUpperRow, 0.0f},
                            [&gc] { gc.ResumeLevel(); }, true, wide);
-    vr::kit::AddGazeButton(rt, over, "Lobby", Say("lobby", "Lobby"), {-0.64f, -0.2f, 0.0f}, [&gc] { gc.GoHomeButton(); },
-                           true, wide);
-    vr::kit::AddGazeButton(rt, over, "Home", Say("home", "Home"), {0.64f, -0.2f, 0.0f}, [&gc] { gc.GoHomeScene(); },
+    vr::kit::AddGazeButton(rt, over, "Lobby", Say("lobby", "Lobby"), {-kColumn, kLowerRow, 0.0f},
+                           [&gc] { gc.GoHomeButton(); }, true, wide);
+    vr::kit::AddGazeButton(rt, over, "Home", Say("home", "Home"), {kColumn, kLowerRow, 0.0f}, [&gc] { gc.GoHomeScene(); },
                            true, wide);
 
     gc._mainCamera = rig.left;

@@ -10,6 +10,7 @@
 #include "games/one/GOnePlayerController.h"
 #include "games/one/Scenes.h"
 #include "tests/support/Harness.h"
+#include "vr/LookControl.h"
 
 namespace {
 
@@ -56,6 +57,38 @@ TEST(GameOneScenes, FromTheLobbyBothModesOpenOnTheMenuAndSendBatsAfterPlay) {
         EXPECT_FALSE(bat->Child(1)->IsActive());
         EXPECT_EQ(bat->Get<GOneEnemy>()->Player, &pc->transform());
         EXPECT_GT(engine::Distance(bat->transform().position(), pc->transform().position()), 20.0f);
+    }
+}
+
+// The game-over menu comes up where the player faces; a player who keeps looking there has
+// chosen nothing yet, so no gaze button may sit under the pointer.
+TEST(GameOneScenes, TheGameOverMenuOpensWithNoButtonUnderThePointer) {
+    RegisterGameOneScenes();
+    for (const char* scene : {"1", "1.1"}) {
+        for (float heading : {0.0f, 200.0f}) {
+            testing_support::Harness h;
+            for (const char* away : {"Home", "Lobby", "LobbyCB"})
+                engine::SceneRegistry::Add(away, [](engine::Runtime& rt) { rt.CreateObject("Elsewhere"); });
+            engine::SceneRegistry::Add("LobbyStandIn", [scene](engine::Runtime& rt) {
+                auto& m = rt.CreateObject("AllMaster").Add<core::AllMaster>();
+                m.SDK = std::string(scene) == "1.1" ? 1 : 0;
+                m.SkipLoadingScreen = true;
+            });
+            h.Load("LobbyStandIn");
+            ASSERT_TRUE(h.Load(scene));
+            h.input().SetAttitude(vr::AttitudeForLook(heading, 0.0f));
+            h.StepSeconds(1.0f);  // the view settles where the player looks
+            h.rt().Find("Player")->Get<GOnePlayerController>()->GameOver();
+            h.StepSeconds(0.5f);
+            engine::GameObject* over = h.rt().Find("Player/GameOverMenu");
+            ASSERT_NE(over, nullptr) << scene << ", heading " << heading;
+            EXPECT_TRUE(over->IsActive()) << scene << ", heading " << heading;
+            for (const char* button : {"Restart", "Resume", "Lobby", "Home"})
+                EXPECT_FALSE(over->Find(std::string(button) + "/ProgressBar")->IsActive())
+                    << scene << ", heading " << heading << ": " << button << " fills by itself";
+            h.StepSeconds(4.0f);
+            EXPECT_EQ(h.rt().activeSceneName(), scene) << scene << ", heading " << heading;
+        }
     }
 }
 
