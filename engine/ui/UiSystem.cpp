@@ -150,8 +150,8 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
         placedByDepth_.resize(depth + 1);
         rowByDepth_.resize(depth + 1);
     }
-    std::vector<Rect>& placed = placedByDepth_[depth];
-    placed.clear();
+    // Indexed, not held by reference: a deeper child may grow placedByDepth_ and move the rows.
+    placedByDepth_[depth].clear();
     if (group) {
         std::vector<HorizontalLayoutGroup::Child>& row = rowByDepth_[depth];
         row.clear();
@@ -161,7 +161,7 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
             if (UiRect* r = child.Get<UiRect>())
                 row.push_back({{r->size.x * unit.x, r->size.y * unit.y}, Scale2(*t), r->pivot});
         }
-        group->Arrange(rect, unit, row, placed);
+        group->Arrange(rect, unit, row, placedByDepth_[depth]);
     }
     std::size_t next = 0;
     for (Transform* t : children) {
@@ -173,7 +173,7 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
             continue;
         }
         const Vec2 s = Scale2(*t);
-        const Rect childRect = group ? placed[next++] : Anchored(*r, rect, unit, s);
+        const Rect childRect = group ? placedByDepth_[depth][next++] : Anchored(*r, rect, unit, s);
         Visit(child, childRect, {unit.x * s.x, unit.y * s.y}, out, takesTouches, depth + 1);
     }
 }

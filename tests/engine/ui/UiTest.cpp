@@ -281,6 +281,40 @@ TEST(UiLayoutGroupTest, ChildWidthsFollowChildScaleOnlyWhenAsked) {
     }
 }
 
+TEST(UiLayoutGroupTest, CardsInARowCarryTheirOwnButtons) {
+    // The hub's shape: a row of scaled cards, each with a play button, laid out on the first
+    // frame; a press on a card's button finds that card.
+    GameObject* pressedCard = nullptr;
+    UiScene s([&](Runtime& rt, GameObject& canvas) {
+        GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 300});
+        auto& g = row.Add<HorizontalLayoutGroup>();
+        g.spacing = 10;
+        g.useChildScaleWidth = true;
+        const float scales[] = {1.0f, 0.5f, 1.0f};
+        for (int i = 0; i < 3; ++i) {
+            GameObject& card = ImageElement(rt, i == 0 ? "A" : i == 1 ? "B" : "C", row, {0, 0}, {100, 200});
+            card.transform().SetLocalScale({scales[i], scales[i], 1});
+            GameObject& play = ImageElement(rt, "Play", card, {0, 0}, {80, 40});
+            play.Get<UiRect>()->Anchor({0.5f, 0}, {0, 30}, {80, 40});
+            GameObject& label = rt.CreateObject("Icon", &play.transform());
+            label.Add<UiRect>().Stretch(4);
+            play.Add<Button>().AddPressBinding([&] { pressedCard = UiEvents::pressed()->parentObject(); });
+        }
+    });
+    const Rect a = s.RectOf("Canvas/Row/A"), b = s.RectOf("Canvas/Row/B"), c = s.RectOf("Canvas/Row/C");
+    EXPECT_EQ(a, Rect(0, 430, 100, 200));
+    EXPECT_EQ(b, Rect(110, 480, 50, 100));
+    EXPECT_EQ(c, Rect(170, 430, 100, 200));
+    for (const char* card : {"Canvas/Row/A", "Canvas/Row/B", "Canvas/Row/C"}) {
+        const Rect cr = s.RectOf(card);
+        const Rect play = s.RectOf((std::string(card) + "/Play").c_str());
+        EXPECT_NEAR(play.Center().x, cr.Center().x, 1e-3f) << card;
+        EXPECT_NEAR(play.y, cr.y + 30 * cr.height / 200, 1e-3f) << card;
+    }
+    s.Tap(s.RectOf("Canvas/Row/C/Play").Center());
+    EXPECT_EQ(pressedCard, s.Find("Canvas/Row/C"));
+}
+
 TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
     HorizontalLayoutGroup g;
     g.spacing = 10;
