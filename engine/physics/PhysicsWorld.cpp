@@ -168,6 +168,13 @@ struct PhysicsWorld::Impl {
     struct Dispatcher : btCollisionDispatcher {
         Impl* impl;
         Dispatcher(btCollisionConfiguration* c, Impl* i) : btCollisionDispatcher(c), impl(i) {}
+        // A trigger riding on a body rests between steps (it is placed by hand), so a pair the
+        // overlap tests cannot answer (a mesh wall) must not be skipped for being asleep.
+        bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+            if (a->getUserIndex() == kFollower || b->getUserIndex() == kFollower)
+                return a->checkCollideWith(b) && b->checkCollideWith(a);
+            return btCollisionDispatcher::needsCollision(a, b);
+        }
     };
     std::unique_ptr<Dispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;

@@ -77,6 +77,12 @@ TEST_F(Triggers, SwitchingOffLeavesAtOnceAndSwitchingOnEntersAgain) {
     zone->SetActive(true);
     h.Step();
     EXPECT_EQ(Take(heard), (Heard{"Zone entered Ball", "Ball entered Zone", "Rig entered Zone"}));
+    // The zone itself switched off with the ball inside: the ball and its rig hear it go.
+    zone->SetActive(false);
+    EXPECT_EQ(Take(heard), (Heard{"Zone left Ball", "Ball left Zone", "Rig left Zone"}));
+    zone->SetActive(true);
+    h.Step();
+    EXPECT_EQ(Take(heard), (Heard{"Zone entered Ball", "Ball entered Zone", "Rig entered Zone"}));
     h.rt().Remove(*rig);
     h.Step();
     EXPECT_EQ(Take(heard), (Heard{"Zone left Ball", "Ball left Zone"})) << "a removed rig leaves too";
@@ -132,6 +138,44 @@ TEST(TriggerShapes, EnterExactlyWhenTheyOverlap) {
             mover->transform().SetPosition({-1.55f, 0, 0});
             h.Step();
             EXPECT_EQ(Take(heard), (Heard{"Zone left Mover"})) << "zone " << zoneKind << ", mover " << moverKind;
+        }
+}
+
+// The other way round: a trigger riding on a body (kinematic or not) against solid scenery,
+// a mesh wall included. Between steps such a trigger rests, yet it must still be heard.
+TEST(TriggerShapes, ATriggerOnABodyHearsStaticScenery) {
+    for (bool mesh : {false, true})
+        for (bool kinematic : {true, false}) {
+            Heard heard;
+            Harness h;
+            GameObject* mover = nullptr;
+            const float half = mesh ? 0.0f : 0.1f;  // the wall's half thickness along x
+            h.LoadFixture([&](Runtime& rt) {
+                if (mesh) {
+                    auto wall = std::make_shared<CollisionMesh>();
+                    wall->vertices = {{0, -2, -2}, {0, 2, -2}, {0, 2, 2}, {0, -2, 2}};
+                    wall->indices = {0, 1, 2, 0, 2, 3};
+                    auto& o = rt.CreateObject("Wall");
+                    o.Add<MeshCollider>().SetMesh(wall);
+                    Listen(o, heard);
+                } else {
+                    Listen(MakeBox(rt, "Wall", {0, 0, 0}, {2 * half, 4, 4}), heard);
+                }
+                mover = &MakeBall(rt, "Mover", {-5, 0, 0}, 0.5f, true);
+                auto& body = mover->Add<Body>();
+                body.SetKinematic(kinematic);
+                body.SetUseGravity(false);
+            });
+            h.Step();
+            mover->transform().SetPosition({-(half + 0.6f), 0, 0});
+            h.Step();
+            EXPECT_TRUE(heard.empty()) << "mesh " << mesh << ", kinematic " << kinematic << ": apart";
+            mover->transform().SetPosition({-(half + 0.4f), 0, 0});
+            h.Step(3);
+            EXPECT_EQ(Take(heard), (Heard{"Wall entered Mover"})) << "mesh " << mesh << ", kinematic " << kinematic;
+            mover->transform().SetPosition({-5, 0, 0});
+            h.Step();
+            EXPECT_EQ(Take(heard), (Heard{"Wall left Mover"})) << "mesh " << mesh << ", kinematic " << kinematic;
         }
 }
 
