@@ -3,42 +3,18 @@
 // the heap allocations made through operator new during a steady frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavSubsystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace engine;
-
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.memoryPreferences = true;
-    o.echoLog = false;
-    return o;
-}
 
 constexpr float kFrame = 0.02f;
 
@@ -63,7 +39,7 @@ Vec3 RandomPoint(std::mt19937& rng) {
 }
 
 void BM_Agents50(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::mt19937 rng(11);
     std::vector<NavAgent*> agents;
     SceneRegistry::Add("BenchAgents", [&](Runtime& r) {
@@ -89,7 +65,7 @@ void BM_Agents50(benchmark::State& state) {
         keepWalking();
         rt.Frame(kFrame);
     }
-    const long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     plans = 0;
     long frames = 0;
     for (auto _ : state) {
@@ -98,13 +74,13 @@ void BM_Agents50(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(frames));
     state.counters["plans_per_frame"] = static_cast<double>(plans) / static_cast<double>(frames);
 }
 BENCHMARK(BM_Agents50)->Unit(benchmark::kMicrosecond);
 
 void BM_PlanAcrossTheField(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::mt19937 rng(11);
     NavAgent* agent = nullptr;
     SceneRegistry::Add("BenchPlan", [&](Runtime& r) {
@@ -122,7 +98,7 @@ void BM_PlanAcrossTheField(benchmark::State& state) {
 BENCHMARK(BM_PlanAcrossTheField)->Unit(benchmark::kMicrosecond);
 
 void BM_BakeField(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::mt19937 rng(11);
     SceneRegistry::Add("BenchBake", [&](Runtime& r) { Field(r, rng); });
     rt.LoadSceneNow("BenchBake");

@@ -3,43 +3,19 @@
 // through operator new during a steady step (Bullet's own pools use malloc and are not counted).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <random>
 #include <vector>
 
+#include "bench/support/HeapCounter.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Runtime.h"
 
 namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
 
 using namespace engine;
-
-RuntimeOptions Quiet() {
-    RuntimeOptions o;
-    o.memoryPreferences = true;
-    o.echoLog = false;
-    return o;
-}
 
 constexpr float kStep = 0.02f;  // one frame, one physics step
 
@@ -60,11 +36,11 @@ void Scenery(Runtime& rt, std::mt19937& rng) {
 
 void Report(benchmark::State& state, long allocationsBefore, long steps) {
     state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - allocationsBefore) / static_cast<double>(steps));
+        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - allocationsBefore) / static_cast<double>(steps));
 }
 
 void BM_RestingBodies1000(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::vector<Body*> bodies;
     SceneRegistry::Add("BenchResting", [&](Runtime& r) {
         Box(r, {0, -0.5f, 0}, {100, 1, 100});
@@ -78,7 +54,7 @@ void BM_RestingBodies1000(benchmark::State& state) {
     for (int i = 0; i < 400; ++i) rt.Frame(kStep);  // settle and fall asleep
     long sleeping = 0;
     for (Body* b : bodies) sleeping += b->isSleeping() ? 1 : 0;
-    const long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     long steps = 0;
     for (auto _ : state) {
         rt.Frame(kStep);
@@ -91,7 +67,7 @@ BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
 
 // Also with sleeping kept off, to show what resting costs without it.
 void BM_RestingBodies1000Awake(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::vector<Body*> bodies;
     SceneRegistry::Add("BenchAwake", [&](Runtime& r) {
         Box(r, {0, -0.5f, 0}, {100, 1, 100});
@@ -103,7 +79,7 @@ void BM_RestingBodies1000Awake(benchmark::State& state) {
     });
     rt.LoadSceneNow("BenchAwake");
     for (int i = 0; i < 50; ++i) rt.Frame(kStep);
-    const long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     long steps = 0;
     for (auto _ : state) {
         for (Body* b : bodies) b->WakeUp();
@@ -117,7 +93,7 @@ BENCHMARK(BM_RestingBodies1000Awake)->Unit(benchmark::kMicrosecond);
 // 500 trigger zones on kinematic bodies circling among 2,000 static boxes: every step some enter
 // and some leave, so the pair diff and the hook delivery run for real.
 void BM_MovingTriggers500(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::mt19937 rng(3);
     std::vector<Body*> movers;
     std::vector<Vec3> centres;
@@ -150,7 +126,7 @@ void BM_MovingTriggers500(benchmark::State& state) {
         move();
         rt.Frame(kStep);
     }
-    const long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     long steps = 0;
     for (auto _ : state) {
         move();
@@ -163,7 +139,7 @@ BENCHMARK(BM_MovingTriggers500)->Unit(benchmark::kMicrosecond);
 
 // 100 rays of 50 units each against 2,000 static boxes: a shooter's worth of aiming in one step.
 void BM_Rays100(benchmark::State& state) {
-    Runtime rt(Quiet());
+    Runtime rt(bench::QuietRuntime());
     std::mt19937 rng(5);
     SceneRegistry::Add("BenchRays", [&](Runtime& r) { Scenery(r, rng); });
     rt.LoadSceneNow("BenchRays");
@@ -177,7 +153,7 @@ void BM_Rays100(benchmark::State& state) {
         const float a = turn(rng);
         shots.push_back({{across(rng), 1.0f, across(rng)}, {std::cos(a), -0.05f, std::sin(a)}});
     }
-    const long before = g_allocations.load();
+    const long before = bench::heapAllocations.load();
     long steps = 0, hits = 0;
     for (auto _ : state) {
         for (const Shot& s : shots) {
