@@ -2,6 +2,9 @@
 // and the way home.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "tests/games/one/GameOneFixture.h"
 
 namespace {
@@ -69,42 +72,48 @@ TEST(GameOneCountdown, FromTheLobbyTheMenuAndMaskShowOnTheFirstFrame) {
     EXPECT_TRUE(a.waitingPage->IsActive());
 }
 
-// A run in which two bats are shot down and a third reaches the player.
+// A run in which `kills` bats are shot down and then one reaches the player while the next is
+// still on its way.
 struct LostRun {
     testing_support::Harness h{0.02f};
     Arena a;
-    explicit LostRun(int storedBest) {
+    explicit LostRun(int storedBest, int kills = 2) {
         h.prefs().SetInt("G_2_GMS", 420 + 7);
         if (storedBest > 0) h.prefs().SetInt("G_2_Max_Kill", storedBest);
         ArenaOptions o;
         o.skipLoading = true;
-        o.wall = false;  // the gun stays off, so the bats get through
-        o.spawnDistance = 10.0f;
+        o.wall = false;  // the gun finds nothing ahead, so the bats get through
+        o.spawnDistance = -20.0f;  // behind the gun, four seconds out: a second bat flies when the first arrives
         a = BuildArena(h, o);
         h.Step();
         a.gc->StartGame();
-        a.pc->DoScore();
-        a.pc->DoScore();
+        for (int i = 0; i < kills; ++i) a.pc->DoScore();
         for (int i = 0; i < 1000 && !a.gameOver->IsActive(); ++i) h.Step();
     }
 };
 
 TEST(GameOneRun, ABatReachingThePlayerEndsTheRun) {
-    for (int stored : {0, 1, 2, 9}) {
-        LostRun run(stored);
+    struct Case {
+        int stored;  // 0: none stored
+        int kills;
+    };
+    for (Case c : {Case{0, 0}, Case{0, 2}, Case{1, 2}, Case{2, 2}, Case{9, 2}}) {
+        LostRun run(c.stored, c.kills);
         Arena& a = run.a;
-        ASSERT_TRUE(a.gameOver->IsActive()) << "stored best " << stored;
+        const std::string what = "stored " + std::to_string(c.stored) + ", kills " + std::to_string(c.kills);
+        ASSERT_TRUE(a.gameOver->IsActive()) << what;
         EXPECT_TRUE(run.h.log().Contains("Kill"));
         EXPECT_TRUE(a.pointer->IsActive());
-        EXPECT_EQ(a.score->text, "2");
-        const int best = stored > 2 ? stored : 2;
-        EXPECT_EQ(a.maxScore->text, std::to_string(best)) << "stored best " << stored;
-        EXPECT_EQ(run.h.prefs().GetInt("G_2_Max_Kill"), best);
-        EXPECT_EQ(run.h.prefs().HasKey("G_2_Max_Kill"), stored > 0 || best > 0);
+        EXPECT_EQ(a.score->text, std::to_string(c.kills)) << what;
+        const int best = std::max(c.stored, c.kills);
+        EXPECT_EQ(a.maxScore->text, std::to_string(best)) << what;
+        EXPECT_EQ(run.h.prefs().GetInt("G_2_Max_Kill"), best) << what;
+        EXPECT_EQ(run.h.prefs().HasKey("G_2_Max_Kill"), best > 0) << what << ": stored only when strictly beaten";
         EXPECT_FALSE(*GOneEnemySpawner::AllowSpawn);
         EXPECT_FALSE(a.pc->MachineGun->gameObject().IsActive());
-        for (int i = 0; i < a.spawner->Enemies.size(); ++i) EXPECT_FALSE(a.spawner->Enemies[i]->SelfActive);
-        EXPECT_EQ(a.gc->GetScore(), 2) << "the bats of a lost run die without scoring";
+        ASSERT_GE(a.spawner->Enemies.size(), 2) << "a bat still flying when the run ends";
+        for (int i = 0; i < a.spawner->Enemies.size(); ++i) EXPECT_FALSE(a.spawner->Enemies[i]->SelfActive) << what;
+        EXPECT_EQ(a.gc->GetScore(), c.kills) << "the bats of a lost run die without scoring";
         const float spawns = a.spawner->EnemyCounter;
         run.h.StepSeconds(10.0f);
         EXPECT_EQ(a.spawner->EnemyCounter, spawns) << "no bats after game over";
