@@ -500,6 +500,9 @@ struct PhysicsWorld::Impl {
         } else {
             b.rb->setCollisionShape(shape);
             b.rb->setMassProps(mass, inertia);
+            // Code may have moved the object since the last step (a rig frozen and put back).
+            b.rb->setWorldTransform(pose);
+            b.rb->setInterpolationWorldTransform(pose);
         }
         b.lastPosition = body.transform().position();
         b.lastRotation = body.transform().rotation();

@@ -87,6 +87,25 @@ TEST(Body, FollowsItsTransformWhenCodeMovesItAndTheTransformFollowsTheBody) {
     EXPECT_NEAR(body->transform().position().x, 5.0f, 1e-3f) << "zeroed velocity stays zero";
 }
 
+TEST(Body, SwitchingKinematicKeepsWhereCodePutItInTheSameStep) {
+    Harness h;
+    Body* body = nullptr;
+    h.LoadFixture([&](Runtime& rt) {
+        body = &MakeBox(rt, "Rig", {0, 5, 0}, {1, 1, 1}).Add<Body>();
+    });
+    h.StepSeconds(0.5f);
+    // A fall frozen and the rig put back above the path, as a paid resume does.
+    body->SetKinematic(true);
+    body->transform().SetPosition({-4, 4, 6});
+    h.Step();
+    EXPECT_EQ(body->transform().position(), (Vec3{-4, 4, 6}));
+    body->SetKinematic(false);
+    body->transform().SetPosition({2, 8, 0});
+    h.Step();
+    EXPECT_NEAR(body->transform().position().x, 2.0f, 1e-4f);
+    EXPECT_GT(body->transform().position().y, 7.9f);
+}
+
 TEST(Body, ChildCollidersRideOnTheirParentsBody) {
     Harness h;
     Body* rig = nullptr;
