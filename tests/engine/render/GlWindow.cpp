@@ -1,5 +1,8 @@
 #include "GlWindow.h"
 
+#include <fcntl.h>
+#include <sys/prctl.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -22,9 +25,20 @@ struct PrivateDisplay {
     PrivateDisplay() {
         int fds[2];
         if (pipe(fds) != 0) return;
+        const pid_t parent = getpid();
         pid = fork();
         if (pid == 0) {
             close(fds[0]);
+            // A test that crashes takes its server with it, and the server never holds the test's
+            // output open (the runner would wait on it).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
+            if (int null = open("/dev/null", O_RDWR); null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
             const std::string fd = std::to_string(fds[1]);
             execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
                    static_cast<char*>(nullptr));

@@ -1,0 +1,97 @@
+// The UI as it reaches the window: filled bars cover only their part, and both kinds of text
+// label draw their two lines upright, each in its own band.
+#include <gtest/gtest.h>
+
+#include "GlWindow.h"
+#include "engine/object/GameObject.h"
+#include "engine/text/FontLibrary.h"
+#include "engine/text/Labels.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "tests/support/Harness.h"
+
+using namespace engine;
+using render_test::Near;
+
+namespace {
+
+GameObject& Element(Runtime& rt, const char* name, GameObject& canvas, Rect r) {
+    GameObject& o = rt.CreateObject(name, &canvas.transform());
+    UiRect& ui = o.Add<UiRect>();
+    ui.anchorMin = ui.anchorMax = ui.pivot = {0, 0};
+    ui.offset = {r.x, r.y};
+    ui.size = {r.width, r.height};
+    return o;
+}
+
+}  // namespace
+
+TEST(UiDraw, FilledBarsAndTwoLineLabelsReachTheWindow) {
+    testing_support::Harness h;
+    VR_REQUIRE_WINDOW(win, h.rt(), 320, 180);
+    struct Bar {
+        const char* name;
+        Rect rect;
+        FillDirection fill;
+        bool fromEnd;
+        Color color;
+        Vec2 filled, empty;  // a pixel inside the drawn part, one in the part left out
+    };
+    const Bar bars[] = {
+        {"Left quarter", {10, 10, 100, 20}, FillDirection::Horizontal, false, Color::Red(), {20, 20}, {60, 20}},
+        {"Right quarter", {10, 40, 100, 20}, FillDirection::Horizontal, true, Color::Green(), {100, 50}, {60, 50}},
+        {"Lower half", {10, 70, 40, 100}, FillDirection::Vertical, false, Color::Blue(), {30, 90}, {30, 150}},
+    };
+    h.LoadFixture([&](Runtime& rt) {
+        GameObject& canvas = rt.CreateObject("Canvas");
+        canvas.Add<Canvas>().scaleWithScreen = false;
+        for (const Bar& b : bars) {
+            Image& img = Element(rt, b.name, canvas, b.rect).Add<Image>();
+            img.color = b.color;
+            img.fill = b.fill;
+            img.fillFromEnd = b.fromEnd;
+            img.fillAmount = b.fill == FillDirection::Vertical ? 0.5f : 0.25f;
+        }
+        TextLabelBase* labels[] = {&Element(rt, "Plain", canvas, {120, 10, 90, 160}).Add<Label>(),
+                                   &Element(rt, "Field", canvas, {220, 10, 90, 160}).Add<DistanceFieldLabel>()};
+        for (TextLabelBase* l : labels) {
+            l->text = "T\nT";
+            l->size = 48;
+            l->alignH = TextAlignH::Center;
+            l->language = kEnglish;
+        }
+    });
+    h.Step();
+    const render_test::Picture pic = render_test::Grab(h.rt(), 320, 180);
+
+    for (const Bar& b : bars) {
+        const Color in = pic.At(static_cast<int>(b.filled.x), static_cast<int>(b.filled.y));
+        const Color out = pic.At(static_cast<int>(b.empty.x), static_cast<int>(b.empty.y));
+        EXPECT_TRUE(Near(in, b.color)) << b.name << " drawn part: " << in;
+        EXPECT_TRUE(Near(out, Color::Black())) << b.name << " part left out: " << out;
+    }
+
+    // A "T" is wide at the top and narrow at the bottom: a glyph drawn upside down or from the
+    // wrong place in its atlas fails the comparison.
+    for (const char* name : {"Canvas/Plain", "Canvas/Field"}) {
+        auto* label = dynamic_cast<TextLabelBase*>(h.rt().Find(name)->Get<UiGraphic>());
+        const Rect box = h.rt().Find(name)->Get<UiRect>()->rect();
+        const TextLayout& l = label->layout();
+        ASSERT_EQ(l.glyphs.size(), 2u) << name;
+        EXPECT_EQ(l.glyphs[0].line, 0);
+        EXPECT_EQ(l.glyphs[1].line, 1);
+        EXPECT_GT(l.glyphs[0].rect.y, l.glyphs[1].rect.yMax()) << name << ": the lines overlap";
+        for (const PlacedGlyph& g : l.glyphs) {
+            const Rect r(box.x + g.rect.x, box.y + g.rect.y, g.rect.width, g.rect.height);
+            auto ink = [&](float from, float to) {  // bright pixels between two heights of the glyph
+                int n = 0;
+                for (int y = static_cast<int>(r.y + r.height * from); y < static_cast<int>(r.y + r.height * to); ++y)
+                    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) n += pic.At(x, y).r > 0.5f;
+                return n;
+            };
+            const int top = ink(0.7f, 1.0f), bottom = ink(0.0f, 0.3f);
+            EXPECT_GT(top, 2 * bottom) << name << " line " << g.line << ": top " << top << ", bottom " << bottom;
+            EXPECT_GT(bottom, 0) << name << " line " << g.line << ": the stem is missing";
+        }
+    }
+}
