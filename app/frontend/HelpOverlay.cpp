@@ -15,6 +15,7 @@ std::vector<std::string> HelpLines() {
         "A / D: tilt the phone left / right",
         "Space: viewer trigger",
         "Escape: back",
+        "G: viewer settings (the gear)",
         "F1: show or hide this help",
     };
 }
