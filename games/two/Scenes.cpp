@@ -65,6 +65,37 @@ public:
     }
 };
 
+// The game-over panel comes up wherever the player looks, level with the eyes: a runner who
+// fell looking sideways finds it in front of them.
+class GTwoFaceTheView : public engine::Behaviour {
+public:
+    engine::Transform* view = nullptr;
+    float distance = vr::kit::kPointerDistance;
+
+    void OnEnabled() override {
+        if (!view) return;
+        Vec3 ahead = view->forward();
+        ahead.y = 0.0f;
+        if (ahead.EqualsZero()) return;
+        ahead = ahead.Normalized();
+        transform().SetPosition(view->position() + ahead * distance);
+        transform().SetRotation(engine::Quat::LookRotation(ahead));
+    }
+};
+
+// A tap on the screen puts the tutorial away before the run starts. No gaze button: the pointer
+// is kept down during the countdown, where it would sweep through the tiles' triggers.
+class GTwoTutorialTap : public engine::Behaviour {
+public:
+    GTwoGameController* gc = nullptr;
+    GameObject* tutorial = nullptr;
+
+    void OnFrame() override {
+        if (!gc || !tutorial || !tutorial->IsActive()) return;
+        if (input().touchCount() > 0 && input().GetTouch(0).phase == engine::TouchPhase::Began) gc->StopTutorial();
+    }
+};
+
 GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {}) {
     GameObject& o = rt.CreateObject(name, &parent.transform());
     o.transform().SetLocalPosition(at);
@@ -231,8 +262,10 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
         Localize(*label, "gametwo_tutorial");
     }
 
-    GameObject& gameOver = Panel(rt, rig, "GameOverUI", {2.0f, 1.7f}, {});
-    GameObject& title = WorldText(rt, gameOver, "Title", {0.0f, 0.6f, 0.0f}, English("game_over"), 0.2f,
+    GameObject& gameOver = Panel(rt, rig, "GameOverUI", {2.0f, 2.0f}, {});
+    gameOver.Find("Back")->transform().SetLocalPosition({0.0f, -0.1f, 0.03f});
+    gameOver.Add<GTwoFaceTheView>().view = &rig.head->transform();
+    GameObject& title = WorldText(rt, gameOver, "Title", {0.0f, 0.68f, 0.0f}, English("game_over"), 0.2f,
                                   Color::FromHex(0xFF8A8A))
                             .gameObject();
     Localize(title, "game_over");
@@ -265,9 +298,11 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
         float y;
         void (GTwoGameController::*op)();
     };
-    const ButtonDef buttons[] = {{"Restart", "restart", 0.2f, &GTwoGameController::RestartLevel},
-                                 {"Resume", "resume", -0.22f, &GTwoGameController::ResumeLevel},
-                                 {"Home", "home", -0.64f, &GTwoGameController::GoHomeButton}};
+    // The panel opens centred on the pointer: the buttons keep clear of that spot, or a player who
+    // keeps looking where they fell would pick one without meaning to.
+    const ButtonDef buttons[] = {{"Restart", "restart", 0.3f, &GTwoGameController::RestartLevel},
+                                 {"Resume", "resume", -0.3f, &GTwoGameController::ResumeLevel},
+                                 {"Home", "home", -0.72f, &GTwoGameController::GoHomeButton}};
     vr::kit::GazeButtonLook wide;
     wide.size = {1.6f, 0.36f};
     for (const ButtonDef& b : buttons) {
@@ -275,6 +310,10 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
                                                     [&gc, op = b.op] { (gc.*op)(); }, true, wide);
         if (GameObject* label = e.gameObject().Find("Label")) Localize(*label, b.key);
     }
+
+    auto& tap = rt.CreateObject("TutorialTap").Add<GTwoTutorialTap>();
+    tap.gc = &gc;
+    tap.tutorial = &tutorial;
 
     BuildSky(rt, rig.root->transform());
 

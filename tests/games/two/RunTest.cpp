@@ -94,6 +94,12 @@ TEST(GameTwoRun, LookingAwayFallsAndAResumeFor5GemsPutsTheRunnerAboveTheOldestTi
     ASSERT_TRUE(s.gc->IsGameOver());
     EXPECT_TRUE(s.gc->GameOverUI->IsActive());
     EXPECT_TRUE(s.gc->UiPointer->IsActive());
+    // The panel opens where the runner looked while falling, with no button under the pointer.
+    const engine::Vec3 toPanel = s.gc->GameOverUI->transform().position() - s.pc->Cam->position();
+    EXPECT_NEAR(toPanel.x, 3.0f, 0.05f);
+    EXPECT_NEAR(toPanel.z, 0.0f, 0.05f);
+    h.StepSeconds(3.5f);
+    EXPECT_TRUE(s.gc->IsGameOver()) << "looking on at the panel picks nothing";
     const int left = s.gc->CloseCounter;
     ASSERT_GT(left, 0);
 
@@ -110,6 +116,23 @@ TEST(GameTwoRun, LookingAwayFallsAndAResumeFor5GemsPutsTheRunnerAboveTheOldestTi
         s.gc->ResumeLevel();  // fewer than 5 gems left: nothing happens
         EXPECT_EQ(h.prefs().GetInt("G_2_GMS"), stored - 5);
     }
+}
+
+TEST(GameTwoRun, ATapPutsTheTutorialAwayAndTheCountdownRunsOn) {
+    testing_support::Harness h(1.0f / 50.0f);
+    Scene s = LoadPhoneScene(h);
+    ASSERT_TRUE(s.gc && s.pc);
+    h.StepSeconds(5.5f);  // the loading countdown is over: the tutorial is up
+    ASSERT_TRUE(s.gc->Tutorial->IsActive());
+    h.input().SetFingerDown({400.0f, 300.0f});
+    h.Step();
+    h.input().SetFingerUp();
+    h.Step();
+    EXPECT_FALSE(s.gc->Tutorial->IsActive());
+    EXPECT_FALSE(s.pc->AllowMove);
+    h.StepSeconds(5.3f);
+    EXPECT_TRUE(s.pc->AllowMove) << "the run starts when the countdown ends";
+    EXPECT_FALSE(s.gc->Tutorial->IsActive());
 }
 
 }  // namespace
