@@ -1,11 +1,11 @@
 #include "app/driver/AppMain.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "app/driver/Numbers.h"
 #include "app/driver/ScriptDriver.h"
 #include "app/frontend/AddressOpener.h"
 #include "app/frontend/WindowHost.h"
@@ -20,13 +20,6 @@
 namespace app {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && p == end;
-}
 
 std::filesystem::path DefaultDataFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vrgames";

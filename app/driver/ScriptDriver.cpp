@@ -1,23 +1,16 @@
 #include "app/driver/ScriptDriver.h"
 
-#include <charconv>
 #include <cmath>
 #include <ostream>
 #include <sstream>
 
+#include "app/driver/Numbers.h"
 #include "engine/object/Interact.h"
 #include "engine/runtime/Runtime.h"
 
 namespace app {
 
 namespace {
-
-template <class T>
-bool ParseNumber(const std::string& s, T& out) {
-    const char* end = s.data() + s.size();
-    auto [p, ec] = std::from_chars(s.data(), end, out);
-    return ec == std::errc{} && p == end;
-}
 
 std::string Quote(const std::string& s) {
     std::string out = "\"";

@@ -161,7 +161,9 @@ void AudioSystem::GainsFor(const AudioSource& s, float& gain, float& pan) const 
 void AudioSystem::EndFrame(Runtime& runtime) {
     // Sources whose clip has run out stop here, so game logic sees the same ending with or
     // without a device.
-    std::vector<AudioSource*> sources = sources_;
+    // A copy, since stopping may take a source off the list; kept between frames.
+    std::vector<AudioSource*>& sources = endFrameSources_;
+    sources.assign(sources_.begin(), sources_.end());
     for (AudioSource* s : sources) {
         if (!s->isPlaying()) {
             s->Stop();

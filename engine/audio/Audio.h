@@ -108,6 +108,7 @@ private:
     std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;
     std::vector<AudioSource*> sources_;
+    std::vector<AudioSource*> endFrameSources_;
     AudioListener* listener_ = nullptr;
 };
 
