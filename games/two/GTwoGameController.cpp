@@ -9,9 +9,9 @@
 #include "engine/render/Camera.h"
 #include "engine/text/Labels.h"
 #include "games/two/GTwoPlayerController.h"
-#include "services/viewer/ViewerRuntime.h"
 #include "vr/GyroController.h"
 #include "vr/Sdk.h"
+#include "vr/XrSteps.h"
 
 namespace games::two {
 
@@ -90,18 +90,7 @@ void GTwoGameController::OnFrame() {
     const int32_t sdk = vr::CurrentSdk();
     if (input().GetKey(engine::Key::Escape)) GoHomeScene();
 
-    if (sdk == 0) {
-        services::ViewerRuntime& xr = services::ViewerRuntime::Of(runtime());
-        if (xr.isInitialized()) {
-            if (xr.closeButtonPressed()) StopXR();
-            if (xr.settingsButtonPressed()) xr.ScanViewerProfile();
-            if (xr.triggerHeld()) xr.Recenter();
-            if (xr.hasNewViewerProfile()) xr.ReloadViewerProfile();
-            xr.UpdateScreenParameters();
-        } else if (input().touchCount() > 0 && input().GetTouch(0).phase == engine::TouchPhase::Began) {
-            EnterVR();
-        }
-    }
+    if (sdk == 0) vr::HandleViewer(*this, _mainCamera);
 
     ++c;
     f += time().deltaTime;
@@ -248,40 +237,9 @@ void GTwoGameController::GoHomeButton() {
 
 void GTwoGameController::ExitVR() { StopXR(); }
 
-void GTwoGameController::EnterVR() {
-    StartSequence(StartXR());
-    services::ViewerRuntime& xr = services::ViewerRuntime::Of(runtime());
-    if (xr.hasNewViewerProfile()) xr.ReloadViewerProfile();
-}
+void GTwoGameController::EnterVR() { vr::EnterVR(*this); }
 
-engine::Sequence GTwoGameController::StartXR() {
-    services::ViewerRuntime& xr = services::ViewerRuntime::Of(runtime());
-    log().Debug("Initializing XR...");
-    xr.InitializeLoader();
-    co_await engine::Until{[&xr] { return !xr.initializing(); }};
-    if (!xr.hasActiveLoader()) {
-        log().Error("Initializing XR Failed.");
-        co_return;
-    }
-    log().Debug("XR initialized.");
-    log().Debug("Starting XR...");
-    xr.StartSubsystems();
-    log().Debug("XR started.");
-}
-
-void GTwoGameController::StopXR() {
-    services::ViewerRuntime& xr = services::ViewerRuntime::Of(runtime());
-    log().Debug("Stopping XR...");
-    xr.StopSubsystems();
-    log().Debug("XR stopped.");
-    log().Debug("Deinitializing XR...");
-    xr.DeinitializeLoader();
-    log().Debug("XR deinitialized.");
-    if (_mainCamera) {
-        _mainCamera->ResetAspect();
-        _mainCamera->SetFieldOfView(_defaultFieldOfView);
-    }
-}
+void GTwoGameController::StopXR() { vr::StopXR(runtime(), _mainCamera); }
 
 // --- The generator ----------------------------------------------------------------------------------
 

@@ -127,7 +127,6 @@ public:
 private:
     void StartLevel();
     void EnterVR();
-    engine::Sequence StartXR();
     void StopXR();
 
     void LayAndDress(engine::GameObject& tile, int32_t k);
