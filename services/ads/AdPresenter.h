@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/math/Color.h"
+#include "engine/object/Ref.h"
 
 namespace engine {
 class Runtime;
@@ -37,8 +38,13 @@ public:
     virtual void Open(engine::Runtime& runtime, const AdCard& card, Presses presses) = 0;
     // Whole seconds left; 0 ends the countdown and makes the close control active.
     virtual void ShowCountdown(int secondsLeft) = 0;
-    virtual void Close() = 0;
-    virtual bool isOpen() const = 0;
+    // Takes the overlay away; an overlay removed some other way counts as closed too.
+    void Close();
+    bool isOpen() const;
+
+protected:
+    // The overlay's root object, kept across scenes while the ad is up.
+    engine::Ref<engine::GameObject> root_;
 };
 
 // Names of the overlay's objects.

@@ -85,18 +85,7 @@ public:
         closeImage_->color = close_->interactable ? kCloseReady : kCloseWaiting;
     }
 
-    void Close() override {
-        if (engine::GameObject* root = root_.Get(); root && !root->removing()) root->runtime().Remove(*root);
-        root_.Set(nullptr);
-    }
-
-    bool isOpen() const override {
-        engine::GameObject* root = root_.Get();
-        return root && !root->removing();
-    }
-
 private:
-    engine::Ref<engine::GameObject> root_;
     engine::Label* countdown_ = nullptr;  // under root_: valid while it is open
     engine::Image* closeImage_ = nullptr;
     engine::Button* close_ = nullptr;

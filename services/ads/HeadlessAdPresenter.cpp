@@ -50,17 +50,8 @@ public:
         countdown_->text = secondsLeft > 0 ? std::to_string(secondsLeft) : std::string();
         close_->active = secondsLeft <= 0;
     }
-    void Close() override {
-        if (engine::GameObject* root = root_.Get(); root && !root->removing()) root->runtime().Remove(*root);
-        root_.Set(nullptr);
-    }
-    bool isOpen() const override {
-        engine::GameObject* root = root_.Get();
-        return root && !root->removing();
-    }
 
 private:
-    engine::Ref<engine::GameObject> root_;
     AdText* countdown_ = nullptr;  // children of root_: valid while it is open
     AdPress* close_ = nullptr;
 };
