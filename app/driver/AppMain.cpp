@@ -57,6 +57,21 @@ private:
     engine::Runtime& rt_;
 };
 
+// A script's frames: something to do before each one (a held gaze follows its object).
+class ScriptHost : public FrameHost {
+public:
+    ScriptHost(FrameHost& inner, std::function<void()> beforeFrame)
+        : inner_(inner), beforeFrame_(std::move(beforeFrame)) {}
+    bool RunFrame(float dt) override {
+        beforeFrame_();
+        return inner_.RunFrame(dt);
+    }
+
+private:
+    FrameHost& inner_;
+    std::function<void()> beforeFrame_;
+};
+
 }  // namespace
 
 std::string Usage() {
@@ -169,7 +184,27 @@ int RunApp(const AppOptions& options) {
 
     int status = 0;
     if (!options.script.empty()) {
-        ScriptDriver driver(rt, host, std::cout);
+        // Where the player looks: a heading and pitch, or the view brought onto an object.
+        float lookYaw = 0.0f, lookPitch = 0.0f;
+        auto look = [&](float yaw, float pitch) {
+            lookYaw = yaw;
+            lookPitch = pitch;
+            rt.input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
+            if (window) window->mapper().SetView(yaw, pitch);
+        };
+        // A gaze is held as a player holds it: each frame the view comes back onto the object,
+        // until the script looks elsewhere or the object is gone.
+        std::string heldGaze;
+        ScriptHost scriptHost(host, [&] {
+            if (heldGaze.empty()) return;
+            float yaw = lookYaw, pitch = lookPitch;
+            if (!vr::LookAtObject(rt, heldGaze, yaw, pitch).empty()) {
+                heldGaze.clear();
+                return;
+            }
+            look(yaw, pitch);
+        });
+        ScriptDriver driver(rt, scriptHost, std::cout);
         driver.SetFrameTime(dt);
         driver.SetHandler("screenshot", [&](const ScriptCommand& c) -> std::string {
             if (c.args.empty()) return "screenshot needs a file name";
@@ -179,22 +214,16 @@ int RunApp(const AppOptions& options) {
             }
             return window->Screenshot(c.args[0]);
         });
-        // Where the player looks: a heading and pitch, or the view brought onto an object.
-        float lookYaw = 0.0f, lookPitch = 0.0f;
-        auto look = [&](float yaw, float pitch) {
-            lookYaw = yaw;
-            lookPitch = pitch;
-            rt.input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
-            if (window) window->mapper().SetView(yaw, pitch);
-        };
         driver.SetHandler("look", [&](const ScriptCommand& c) -> std::string {
             float yaw = 0.0f, pitch = 0.0f;
             if (c.args.size() < 2 || !ParseNumber(c.args[0], yaw) || !ParseNumber(c.args[1], pitch))
                 return "look expects a heading and a pitch in degrees, found '" + c.args[0] + "'";
+            heldGaze.clear();
             look(yaw, pitch);
             return {};
         });
         driver.SetHandler("gaze", [&](const ScriptCommand& c) -> std::string {
+            heldGaze.clear();
             if (c.args[0] == "none") {
                 look(lookYaw, 85.0f);  // up at the sky, away from every button
                 return {};
@@ -202,6 +231,7 @@ int RunApp(const AppOptions& options) {
             float yaw = lookYaw, pitch = lookPitch;
             if (std::string error = vr::LookAtObject(rt, c.args[0], yaw, pitch); !error.empty()) return error;
             look(yaw, pitch);
+            heldGaze = c.args[0];
             return {};
         });
         if (!driver.Run(script.commands)) {
