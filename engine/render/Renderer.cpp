@@ -7,6 +7,7 @@
 
 #include "engine/math/MathUtil.h"
 #include "engine/object/GameObject.h"
+#include "engine/platform/SortInPlace.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -474,15 +475,6 @@ void Renderer::Unregister(ParticleSystem* p) { Drop(particles_, p); }
 
 void Renderer::AddOverlay(const UiDrawList* list) { Keep(overlays_, list); }
 void Renderer::RemoveOverlay(const UiDrawList* list) { Drop(overlays_, list); }
-
-namespace {
-// A stable sort that never allocates: the lists drawn each frame are short.
-template <class T, class Less>
-void SortInPlace(std::vector<T>& v, Less less) {
-    for (std::size_t i = 1; i < v.size(); ++i)
-        for (std::size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
-}
-}  // namespace
 
 const std::vector<Camera*>& Renderer::CamerasInOrder() const {
     orderedCameras_ = cameras_;

@@ -296,22 +296,22 @@ void Runtime::RunPendingStarts() {
     }
 }
 
-void Runtime::DeliverTriggerEntered(GameObject& to, Collider& other) {
+template <class Call>
+void Runtime::DeliverToLive(GameObject& to, uint32_t hook, Call call) {
     for (std::size_t i = 0; i < to.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->live_ && (b->hooks_ & kHookTrigger))
-            b->OnTriggerEntered(other);
+        if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->live_ && (b->hooks_ & hook)) call(*b);
+}
+
+void Runtime::DeliverTriggerEntered(GameObject& to, Collider& other) {
+    DeliverToLive(to, kHookTrigger, [&](Behaviour& b) { b.OnTriggerEntered(other); });
 }
 
 void Runtime::DeliverTriggerLeft(GameObject& to, Collider& other) {
-    for (std::size_t i = 0; i < to.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->live_ && (b->hooks_ & kHookTrigger))
-            b->OnTriggerLeft(other);
+    DeliverToLive(to, kHookTrigger, [&](Behaviour& b) { b.OnTriggerLeft(other); });
 }
 
 void Runtime::DeliverContact(GameObject& to, const Contact& contact) {
-    for (std::size_t i = 0; i < to.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->live_ && (b->hooks_ & kHookContact))
-            b->OnContact(contact);
+    DeliverToLive(to, kHookContact, [&](Behaviour& b) { b.OnContact(contact); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -485,9 +485,13 @@ void Runtime::ProcessRemovals() {
 // ---------------------------------------------------------------------------------------------
 // Scenes
 
+void Runtime::UnknownScene(std::string_view name) {
+    log_.Error("Scene '" + std::string(name) + "' cannot be loaded: there is no scene of that name");
+}
+
 bool Runtime::LoadScene(std::string_view name) {
     if (!SceneRegistry::Has(name)) {
-        log_.Error("Scene '" + std::string(name) + "' cannot be loaded: there is no scene of that name");
+        UnknownScene(name);
         return false;
     }
     pendingLoad_ = std::string(name);
@@ -496,7 +500,7 @@ bool Runtime::LoadScene(std::string_view name) {
 
 std::shared_ptr<SceneLoad> Runtime::LoadSceneInBackground(std::string_view name, bool allowActivation) {
     if (!SceneRegistry::Has(name)) {
-        log_.Error("Scene '" + std::string(name) + "' cannot be loaded: there is no scene of that name");
+        UnknownScene(name);
         return nullptr;
     }
     auto load = std::make_shared<SceneLoad>();
@@ -509,7 +513,7 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneInBackground(std::string_view name,
 bool Runtime::LoadSceneNow(std::string_view name) {
     const SceneBuilder* builder = SceneRegistry::Find(name);
     if (!builder) {
-        log_.Error("Scene '" + std::string(name) + "' cannot be loaded: there is no scene of that name");
+        UnknownScene(name);
         return false;
     }
     int id = nextSceneId_++;

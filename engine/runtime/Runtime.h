@@ -190,6 +190,8 @@ private:
     void UnlistHooks(Behaviour& b);
     void RunPendingStarts();
     void EndBatch();
+    template <class Call>
+    void DeliverToLive(GameObject& to, uint32_t hook, Call call);
 
     // Time.
     void ScheduleCall(Behaviour& b, void (Behaviour::*op)(), float seconds);
@@ -206,6 +208,7 @@ private:
     void ProcessRemovals();
     void Destroy(GameObject& root);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
+    void UnknownScene(std::string_view name);
     void AdvanceLoads();
     void AbandonLoads();
     void UnloadActiveScene();

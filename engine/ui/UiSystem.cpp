@@ -4,6 +4,7 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Interact.h"
+#include "engine/platform/SortInPlace.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
@@ -87,10 +88,7 @@ void UiSystem::Layout(Runtime& runtime) {
         GameObject* parent = c->gameObject().parentObject();
         if (!parent || !parent->GetInParent<Canvas>()) roots.push_back(c);
     }
-    // Stable and allocation-free: there are only a few canvases.
-    for (std::size_t i = 1; i < roots.size(); ++i)
-        for (std::size_t j = i; j > 0 && roots[j]->sortOrder < roots[j - 1]->sortOrder; --j)
-            std::swap(roots[j], roots[j - 1]);
+    SortInPlace(roots, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
     std::size_t lists = 0;
     for (Canvas* c : roots) {
         UiEmit out;
