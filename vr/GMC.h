@@ -8,6 +8,7 @@
 
 #include "core/Keys.h"
 #include "engine/object/Behaviour.h"
+#include "vr/XrSteps.h"
 
 namespace engine {
 class Camera;
@@ -24,7 +25,7 @@ class PLC;
 class GMC : public engine::Behaviour {
 public:
     static constexpr const char* GEMS = core::GEMS;
-    static constexpr float _defaultFieldOfView = 60.0f;
+    static constexpr float _defaultFieldOfView = kDefaultFieldOfView;
 
     engine::Camera* _mainCamera = nullptr;
     PLC* PC = nullptr;

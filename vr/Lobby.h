@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/object/Behaviour.h"
+#include "vr/XrSteps.h"
 #include "services/viewer/ViewerRuntime.h"
 #include "vr/PLC.h"
 
@@ -21,7 +22,7 @@ class GyroController;
 class Lobby : public engine::Behaviour {
 public:
     static constexpr const char* GEMS = core::GEMS;
-    static constexpr float _defaultFieldOfView = 60.0f;
+    static constexpr float _defaultFieldOfView = kDefaultFieldOfView;
 
     engine::Camera* _mainCamera = nullptr;
     std::string SceneName;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/object/Behaviour.h"
+#include "vr/XrSteps.h"
 
 namespace engine {
 class Camera;
@@ -23,7 +24,7 @@ class GOnePlayerController;
 class GOneGameController : public engine::Behaviour {
 public:
     static constexpr const char* GEMS = "G_2_GMS";
-    static constexpr float _defaultFieldOfView = 60.0f;
+    static constexpr float _defaultFieldOfView = vr::kDefaultFieldOfView;
     static constexpr int kResumePrice = 5;
 
     engine::Camera* _mainCamera = nullptr;

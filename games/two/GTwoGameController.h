@@ -51,7 +51,6 @@ class GTwoGameController : public engine::Behaviour {
 public:
     static constexpr const char* GEMS = "G_2_GMS";
     static constexpr const char* LEVEL_KEY = "Wobrel_Level";
-    static constexpr float _defaultFieldOfView = 60.0f;
 
     // --- Scene references ------------------------------------------------------------------
     engine::Camera* _mainCamera = nullptr;
