@@ -9,11 +9,12 @@ namespace engine {
 namespace {
 
 // Civil-calendar conversions (proleptic Gregorian), valid far beyond any date a phone shows.
-int64_t DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
+// Worked in 64 bits, so no year an int can hold overflows the day count.
+int64_t DaysFromCivil(int year, int m, int d) {
+    const int64_t y = int64_t{year} - (m <= 2);
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const int64_t yoe = y - era * 400;
-    const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int64_t doy = (153 * (int64_t{m} + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
 }
@@ -101,6 +102,8 @@ std::optional<Date> ParseDate(std::string_view text) {
     }
     if (p != end) return std::nullopt;
     Date d{parts[0], parts[1], parts[2]};
+    // A stored stamp with a year off the calendar is no date (the caller's fallback applies).
+    if (d.year < kFirstYear || d.year > kLastYear) return std::nullopt;
     if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysInMonth(d.year, d.month)) return std::nullopt;
     return d;
 }

@@ -28,7 +28,11 @@ struct DateTime {
 std::string FormatDate(const DateTime& t, std::string_view pattern);
 // The short date of the device's locale; this build uses the month/day/year form (3/7/2024).
 std::string LocaleShortDate(const Date& d);
-// Parses "yyyy/MM/dd" (also "yyyy-MM-dd"); nothing for anything else or an impossible date.
+// The years a date may have: four digits, as the day stamps write them.
+inline constexpr int kFirstYear = 1;
+inline constexpr int kLastYear = 9999;
+// Parses "yyyy/MM/dd" (also "yyyy-MM-dd"); nothing for anything else, an impossible date or a
+// year outside kFirstYear..kLastYear.
 std::optional<Date> ParseDate(std::string_view text);
 // Whole days from a to b (b - a).
 int64_t DaysBetween(const Date& a, const Date& b);

@@ -6,6 +6,21 @@
 
 namespace engine {
 
+std::span<const ViewerProfileField> ViewerProfileFields() {
+    // Lengths in metres. The lens terms must keep the lens curve rising, so it can be undone.
+    static constexpr ViewerProfileField fields[] = {
+        {"eyeSeparation", &ViewerProfile::eyeSeparation, 0.04, 0.09},
+        {"lensSeparation", &ViewerProfile::lensSeparation, 0.03, 0.1},
+        {"fieldOfView", &ViewerProfile::fieldOfView, 10.0, 170.0},
+        {"k1", &ViewerProfile::k1, 0.0, 2.0},
+        {"k2", &ViewerProfile::k2, 0.0, 2.0},
+        {"screenToLens", &ViewerProfile::screenToLens, 0.01, 0.1},
+        {"screenWidth", &ViewerProfile::screenWidth, 0.05, 0.3},
+        {"screenHeight", &ViewerProfile::screenHeight, 0.03, 0.2},
+    };
+    return fields;
+}
+
 float UndistortRadius(const ViewerProfile& p, float seen) {
     // Newton's method from the undistorted guess; the lens curve rises steadily for r >= 0.
     float r = seen;

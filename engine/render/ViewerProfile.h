@@ -1,6 +1,7 @@
 #pragma once
 // The headset the phone sits in: how far apart the eyes and lenses are, how wide each eye sees,
 // how the lenses bend the picture, and the phone screen's physical size.
+#include <span>
 #include <vector>
 
 #include "engine/math/Vec.h"
@@ -18,6 +19,16 @@ struct ViewerProfile {
     float screenWidth = 0.110f;   // metres, the landscape screen's long side
     float screenHeight = 0.062f;
 };
+
+// A number a profile file may set, by its name in the file, and the values that make sense for
+// it: anything else is a broken file, not a headset.
+struct ViewerProfileField {
+    const char* name;
+    float ViewerProfile::*value;
+    double min;  // inclusive
+    double max;
+};
+std::span<const ViewerProfileField> ViewerProfileFields();
 
 // One vertex of an eye's distortion grid: where on the eye's half of the window (-1..1 across
 // the half) a point of the eye picture (uv 0..1) must go so the lens shows it straight.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -29,20 +30,26 @@ std::vector<NamedViewerProfile> LoadViewerProfiles(const std::string& folder, st
         }
         NamedViewerProfile p;
         p.name = j["name"].get<std::string>();
-        auto number = [&](const char* key, float& field) {
-            if (j.contains(key) && j[key].is_number()) field = j[key].get<float>();
-        };
-        number("eyeSeparation", p.profile.eyeSeparation);
-        number("lensSeparation", p.profile.lensSeparation);
-        number("fieldOfView", p.profile.fieldOfView);
-        number("k1", p.profile.k1);
-        number("k2", p.profile.k2);
-        number("screenToLens", p.profile.screenToLens);
-        number("screenWidth", p.profile.screenWidth);
-        number("screenHeight", p.profile.screenHeight);
-        if (!(p.profile.fieldOfView > 10.0f && p.profile.fieldOfView < 170.0f) || !(p.profile.screenWidth > 0.0f) ||
-            !(p.profile.screenHeight > 0.0f)) {
-            errors.push_back("Viewer profiles: " + f.filename().string() + " has impossible lens values and is skipped");
+        // A value is checked as the file's number (a double) before it becomes a float.
+        std::string broken;
+        for (const engine::ViewerProfileField& field : engine::ViewerProfileFields()) {
+            auto found = j.find(field.name);
+            if (found == j.end()) continue;
+            if (!found->is_number()) {
+                broken = std::string(field.name) + " is not a number";
+                break;
+            }
+            const double value = found->get<double>();
+            if (!(value >= field.min && value <= field.max)) {
+                std::ostringstream why;
+                why << field.name << " is " << value << ", outside " << field.min << " to " << field.max;
+                broken = why.str();
+                break;
+            }
+            p.profile.*field.value = static_cast<float>(value);
+        }
+        if (!broken.empty()) {
+            errors.push_back("Viewer profiles: " + f.filename().string() + ": " + broken + "; the file is skipped");
             continue;
         }
         out.push_back(std::move(p));

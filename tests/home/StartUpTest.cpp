@@ -74,6 +74,8 @@ TEST(HubStartUp, IslandsRotateWithTheDaysSinceTheFirstOpen) {
         {"2024/03/10", 5, 6},  // 3 days in the future: a floored modulo
         {"2024/03/08", 7, 0},  // 1 day in the future
         {"not a date", 7, 0},  // counts as 1 January of year 1: 738,951 days
+        {"2147483647/12/31", 7, 0},  // a year off the calendar is no date either
+        {"0/01/01", 7, 0},
     };
     for (const Case& c : cases) {
         Hub t;

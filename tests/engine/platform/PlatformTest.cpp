@@ -46,9 +46,14 @@ TEST(Dates, FormatParseAndCountDays) {
     EXPECT_EQ(engine::LocaleShortDate(t.date), "3/7/2024");
     ASSERT_TRUE(engine::ParseDate("2024/03/07").has_value());
     EXPECT_EQ(*engine::ParseDate("2024/03/07"), t.date);
-    for (const char* bad : {"", "2024/13/01", "2023/02/29", "2024/03/07x", "yesterday", "2024/3"})
+    for (const char* bad : {"", "2024/13/01", "2023/02/29", "2024/03/07x", "yesterday", "2024/3", "0/12/31",
+                            "10000/01/01", "-1/01/01", "2147483647/12/31", "-2147483648/01/01"})
         EXPECT_FALSE(engine::ParseDate(bad).has_value()) << bad;
     EXPECT_TRUE(engine::ParseDate("2024/02/29").has_value());
+    EXPECT_EQ(engine::DaysBetween(*engine::ParseDate("1/01/01"), *engine::ParseDate("9999/12/31")), 3652058);
+    // A date made in code with any year still counts its days without overflowing.
+    const engine::Date last{2147483647, 12, 31}, first{-2147483647 - 1, 1, 1};
+    EXPECT_GT(last.DayNumber(), first.DayNumber());
     EXPECT_EQ(engine::DaysBetween({2024, 2, 25}, {2024, 3, 6}), 10);
     EXPECT_EQ(engine::DaysBetween({2024, 3, 6}, {2024, 2, 25}), -10);
     EXPECT_EQ(engine::DaysBetween({1969, 12, 31}, {1970, 1, 1}), 1);

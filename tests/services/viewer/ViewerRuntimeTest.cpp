@@ -181,4 +181,33 @@ TEST(ViewerProfiles, BrokenOrImpossibleFilesAreSkippedWithAReason) {
     EXPECT_TRUE(errors.empty());
 }
 
+// Each number of a profile file must be a finite number in the range a headset can have; the
+// error names the field, so whoever wrote the file can mend it.
+TEST(ViewerProfiles, ANumberOutOfItsRangeSkipsTheFileNamingTheField) {
+    struct Case {
+        const char* values;
+        const char* why;
+    } cases[] = {
+        {R"("fieldOfView": 0)", "fieldOfView is 0, outside 10 to 170"},
+        {R"("fieldOfView": 171)", "fieldOfView is 171, outside 10 to 170"},
+        {R"("eyeSeparation": 64)", "eyeSeparation is 64, outside 0.04 to 0.09"},
+        {R"("k1": -0.5)", "k1 is -0.5, outside 0 to 2"},
+        {R"("k2": 1e300)", "k2 is 1e+300, outside 0 to 2"},  // past any float
+        {R"("screenWidth": "wide")", "screenWidth is not a number"},
+        {R"("screenToLens": null)", "screenToLens is not a number"},
+        {R"("lensSeparation": 0.064, "screenHeight": 0)", "screenHeight is 0, outside 0.03 to 0.2"},
+    };
+    const auto dir = std::filesystem::temp_directory_path() / ("viewer-ranges-" + std::to_string(::getpid()));
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        std::ofstream(dir / "x.json") << R"({"name": "X", )" << c.values << "}";
+        std::vector<std::string> errors;
+        EXPECT_TRUE(services::LoadViewerProfiles(dir.string(), errors).empty()) << c.values;
+        EXPECT_EQ(errors, std::vector<std::string>{std::string("Viewer profiles: x.json: ") + c.why +
+                                                   "; the file is skipped"});
+    }
+    std::filesystem::remove_all(dir);
+}
+
 }  // namespace
