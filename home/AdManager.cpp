@@ -1,5 +1,6 @@
 #include "home/AdManager.h"
 
+#include "core/Gems.h"
 #include "engine/object/Ref.h"
 #include "engine/runtime/Runtime.h"
 #include "home/HomeController.h"
@@ -83,7 +84,12 @@ void AdManager::ShowRewardedAd() {
 }
 
 void AdManager::ContinueToGame() {
-    if (HomeController* hub = *HomeController::homeController) hub->ClaimSupportBonus(kReward);
+    // The hub may have been replaced while the ad showed (a launch without the mode question
+    // leaves it usable while the next scene loads): the reward is paid all the same.
+    if (HomeController* hub = *HomeController::homeController)
+        hub->ClaimSupportBonus(kReward);
+    else
+        core::CreditGems(prefs(), kReward);
 }
 
 }  // namespace home

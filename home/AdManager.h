@@ -1,6 +1,7 @@
 #pragma once
-// Keeps one rewarded ad loaded, shows it on request and pays the player 50 gems through the hub
-// when the ad is closed. One instance for the whole run: later copies remove themselves.
+// Keeps one rewarded ad loaded, shows it on request and pays the player 50 gems when the ad is
+// closed: through the hub when it is loaded, straight into the store when it is not. One
+// instance for the whole run, kept across scenes: later copies remove themselves.
 #include <string>
 
 #include "engine/object/Behaviour.h"

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/AllMaster.h"
+#include "core/Gems.h"
 #include "engine/math/MathUtil.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Clock.h"
@@ -311,10 +312,8 @@ void HomeController::ClaimExtraBonus() {
 }
 
 void HomeController::ClaimSupportBonus(int32_t ammount) {
-    Gems_ += ammount;
+    Gems_ = core::CreditGems(prefs(), ammount);
     ShowGems();
-    prefs().SetInt(GEMS, Gems_);
-    prefs().Save();
 }
 
 void HomeController::AddGem(int32_t ammount) { ClaimSupportBonus(ammount); }

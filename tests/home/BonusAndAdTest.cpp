@@ -141,6 +141,28 @@ TEST(HubAds, ClosingAnAdPaysFiftyOnceAndLoadsTheNext) {
     EXPECT_EQ(t.h.prefs().GetInt("G_2_GMS"), 470) << "one close, one payment";
 }
 
+// A launch with no mode question (an island, the viewer set-up) leaves the hub usable while the
+// next scene loads: an ad started then may close after the hub has gone.
+TEST(HubAds, AnAdClosedAfterTheHubWasReplacedStillPaysAndSaves) {
+    Hub t;
+    t.Start();
+    t.hub().ShowAd();
+    ASSERT_EQ(t.ads->showCalls, 1);
+    const services::AdHandle shown = t.ads->shownAd();
+    t.h.LoadFixture([](engine::Runtime&) {});
+    t.h.Step();
+    ASSERT_EQ(*home::HomeController::homeController, nullptr);
+    auto& p = t.h.prefs();
+    const int saves = p.SaveCount();
+    t.ads->CloseAd(shown);
+    EXPECT_EQ(p.GetInt("G_2_GMS"), 470);
+    EXPECT_EQ(p.SaveCount(), saves + 1);
+    EXPECT_FALSE(p.HasUnsavedChanges()) << "paid and saved at once";
+    EXPECT_EQ(t.ads->loadCalls, 2) << "the next ad is loaded as after any close";
+    t.Start();
+    EXPECT_EQ(t.Text(kPage + "Header/Gems/GemViewer"), "50");
+}
+
 TEST(HubAds, AFailedLoadLeavesTheAdsIdleUntilRestart) {
     Hub t;
     t.ads->outcome = services::FakeAdService::LoadOutcome::Fail;
