@@ -106,8 +106,9 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
             }
         } else if (a == "--dt") {
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, o.dt) || !(o.dt > 0.0f) || o.dt > 1.0f) {
-                error = "--dt expects seconds between 0 and 1, found '" + v + "'";
+            // At least a millisecond: an hour of script time stays a countable number of frames.
+            if (!ParseNumberIn(v, 0.001f, 1.0f, o.dt)) {
+                error = "--dt expects seconds from 0.001 to 1, found '" + v + "'";
                 return std::nullopt;
             }
         } else if (a == "--data-dir") {
@@ -174,10 +175,10 @@ int RunApp(const AppOptions& options) {
     if (window && options.script.empty()) rt.application().SetAddressOpener(frontend::OpenWebAddress);
     if (!window && !options.screenshot.empty()) std::cerr << "Screenshots need a window; none is written.\n";
 
-    // Headless runs a fixed 1/60 s; so does a window asked for a number of frames (pictures
-    // come out the same each run); otherwise a window runs on real time.
+    // Headless runs a fixed 1/60 s; so do scripts, and a window asked for a number of frames
+    // (pictures come out the same each run); otherwise a window runs on real time.
     const float dt = options.dt > 0.0f ? options.dt : 1.0f / 60.0f;
-    const float windowDt = options.dt > 0.0f ? options.dt : (options.frames >= 0 ? dt : 0.0f);
+    const bool realTime = options.dt <= 0.0f && options.frames < 0;
     HeadlessHost headless(rt);
     FrameHost& host = window ? static_cast<FrameHost&>(*window) : headless;
     rt.LoadSceneNow(scene);
@@ -207,7 +208,6 @@ int RunApp(const AppOptions& options) {
         ScriptDriver driver(rt, scriptHost, std::cout);
         driver.SetFrameTime(dt);
         driver.SetHandler("screenshot", [&](const ScriptCommand& c) -> std::string {
-            if (c.args.empty()) return "screenshot needs a file name";
             if (!window) {
                 std::cout << "screenshot " << c.args[0] << " skipped: no window\n";
                 return {};
@@ -215,11 +215,8 @@ int RunApp(const AppOptions& options) {
             return window->Screenshot(c.args[0]);
         });
         driver.SetHandler("look", [&](const ScriptCommand& c) -> std::string {
-            float yaw = 0.0f, pitch = 0.0f;
-            if (c.args.size() < 2 || !ParseNumber(c.args[0], yaw) || !ParseNumber(c.args[1], pitch))
-                return "look expects a heading and a pitch in degrees, found '" + c.args[0] + "'";
             heldGaze.clear();
-            look(yaw, pitch);
+            look(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
             return {};
         });
         driver.SetHandler("gaze", [&](const ScriptCommand& c) -> std::string {
@@ -241,7 +238,9 @@ int RunApp(const AppOptions& options) {
         if (options.frames > 0) for (int i = 0; i < options.frames && host.RunFrame(dt); ++i) {}
     } else if (window) {
         // A window runs until it is closed, or for the frames asked for.
-        for (int i = 0; (options.frames < 0 || i < options.frames) && host.RunFrame(windowDt); ++i) {}
+        for (int i = 0; (options.frames < 0 || i < options.frames) &&
+                        (realTime ? window->RunRealTimeFrame() : window->RunFrame(dt));
+             ++i) {}
     } else {
         // Without a window there is nothing to wait for: a short run shows the loop works.
         int frames = options.frames >= 0 ? options.frames : 300;

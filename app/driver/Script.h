@@ -13,6 +13,7 @@ struct ScriptCommand {
     std::string verb;
     std::vector<std::string> args;  // split at blanks; "double quotes" keep blanks, \n and \" work inside
     std::string rest;               // the text after the verb's fixed arguments (expect-text, expect-log)
+    std::vector<double> numbers;    // the line's numbers in order, read and range-checked with the line
 };
 
 struct ScriptParse {
@@ -20,7 +21,12 @@ struct ScriptParse {
     std::string error;  // "line N: ..." for the first bad line; empty when all is well
 };
 
-// Checks every line before anything runs, so a typo at the end does not waste a long run.
+// The most one command may run: frames, and seconds of script time.
+inline constexpr int kMaxScriptFrames = 1'000'000;
+inline constexpr double kMaxScriptSeconds = 3600.0;
+
+// Checks every line, its arguments and their ranges before anything runs, so a typo at the end
+// does not waste a long run.
 ScriptParse ParseScript(std::string_view text);
 
 // Turns \n, \t, \" and \\ into the characters they stand for.

@@ -4,7 +4,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/driver/Numbers.h"
 #include "engine/object/Interact.h"
 #include "engine/runtime/Runtime.h"
 
@@ -40,11 +39,21 @@ std::string TextOf(const engine::GameObject& o, bool& found) {
 
 }  // namespace
 
+void ScriptDriver::LogMark::SceneUnloading(engine::Runtime& rt, int) {
+    line = rt.log().Lines().size();
+    since.clear();  // the scene's name is known once it is in
+}
+
 ScriptDriver::ScriptDriver(engine::Runtime& runtime, FrameHost& host, std::ostream& out)
-    : runtime_(runtime), host_(host), out_(out) {}
+    : runtime_(runtime), host_(host), out_(out) {
+    runtime_.AddSubsystem(&noLogFrom_);
+}
+
+ScriptDriver::~ScriptDriver() { runtime_.RemoveSubsystem(&noLogFrom_); }
 
 bool ScriptDriver::Run(const std::vector<ScriptCommand>& commands) {
     logStart_ = runtime_.log().Lines().size();
+    noLogFrom_.line = logStart_;
     for (const ScriptCommand& c : commands) {
         std::string error = Execute(c);
         if (!error.empty()) {
@@ -56,8 +65,8 @@ bool ScriptDriver::Run(const std::vector<ScriptCommand>& commands) {
     return true;
 }
 
-std::string ScriptDriver::Frames(int count, float dt) {
-    for (int i = 0; i < count; ++i)
+std::string ScriptDriver::Frames(int64_t count, float dt) {
+    for (int64_t i = 0; i < count; ++i)
         if (!host_.RunFrame(dt)) {
             quit_ = true;
             break;
@@ -73,6 +82,7 @@ engine::GameObject* ScriptDriver::FindObject(const std::string& path, std::strin
 
 std::string ScriptDriver::Execute(const ScriptCommand& c) {
     const auto& a = c.args;
+    const auto& n = c.numbers;  // read and range-checked with the line
     const std::string& v = c.verb;
     std::string error;
 
@@ -84,47 +94,33 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         runtime_.LoadScene(a[0]);
         return Frames(2, frameTime_);
     }
-    if (v == "frames") {
-        int n = 0;
-        float dt = frameTime_;
-        if (!ParseNumber(a[0], n) || n < 0) return "frames expects a whole number of frames, found '" + a[0] + "'";
-        if (a.size() > 1 && (!ParseNumber(a[1], dt) || dt < 0.0f))
-            return "frames expects a frame time in seconds, found '" + a[1] + "'";
-        return Frames(n, dt);
-    }
+    if (v == "frames") return Frames(static_cast<int64_t>(n[0]), n.size() > 1 ? static_cast<float>(n[1]) : frameTime_);
     if (v == "seconds") {
-        float s = 0.0f;
-        if (!ParseNumber(a[0], s) || s < 0.0f) return "seconds expects a number of seconds, found '" + a[0] + "'";
-        int n = static_cast<int>(std::ceil(s / frameTime_ - 1e-4f));
-        return Frames(n, frameTime_);
+        // Whole frames that cover the time; the frame time is at least a millisecond, so an hour
+        // of script time stays a count of frames an int64 holds with room to spare.
+        const float frames = std::ceil(static_cast<float>(n[0]) / frameTime_ - 1e-4f);
+        return Frames(static_cast<int64_t>(frames), frameTime_);
     }
     if (v == "key") {
-        if (a[0] != "down" && a[0] != "up") return "key expects down or up, found '" + a[0] + "'";
-        std::optional<engine::Key> k = a[1] == "back" ? engine::Key::Escape : engine::KeyFromName(a[1]);
-        if (!k) return "key expects a key name such as escape, space, a or left, found '" + a[1] + "'";
-        runtime_.input().SetKey(*k, a[0] == "down");
+        const engine::Key k = a[1] == "back" ? engine::Key::Escape : *engine::KeyFromName(a[1]);
+        runtime_.input().SetKey(k, a[0] == "down");
         return {};
     }
     if (v == "tilt") {
-        float x = 0.0f;
-        if (!ParseNumber(a[0], x)) return "tilt expects a number, found '" + a[0] + "'";
         engine::Vec3 acc = runtime_.input().acceleration();
-        runtime_.input().SetAcceleration({x, acc.y, acc.z});
+        runtime_.input().SetAcceleration({static_cast<float>(n[0]), acc.y, acc.z});
         return {};
     }
     if (v == "attitude") {
-        float q[4];
-        for (int i = 0; i < 4; ++i)
-            if (!ParseNumber(a[static_cast<std::size_t>(i)], q[i]))
-                return "attitude expects four numbers x y z w, found '" + a[static_cast<std::size_t>(i)] + "'";
-        runtime_.input().SetAttitude(engine::Normalize(engine::Quat{q[0], q[1], q[2], q[3]}));
+        const engine::Quat q{static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2]),
+                             static_cast<float>(n[3])};
+        runtime_.input().SetAttitude(engine::Normalize(q));
         return {};
     }
     if (v == "touch") {
-        float x = 0.0f, y = 0.0f;
-        if (!ParseNumber(a[0], x) || !ParseNumber(a[1], y)) return "touch expects two numbers x y";
-        runtime_.input().SetFingerDown({x, y});
-        runtime_.input().SetPointer({x, y});
+        const engine::Vec2 at{static_cast<float>(n[0]), static_cast<float>(n[1])};
+        runtime_.input().SetFingerDown(at);
+        runtime_.input().SetPointer(at);
         return {};
     }
     if (v == "release") {
@@ -142,18 +138,11 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         return "expected something to press at " + a[0] + ", found an object without a control";
     }
     if (v == "date") {
-        std::optional<engine::Date> d = engine::ParseDate(a[0]);
-        if (!d) return "date expects YYYY-MM-DD, found '" + a[0] + "'";
-        runtime_.clock().FixDate(*d, runtime_.time().realTime);
+        runtime_.clock().FixDate(*engine::ParseDate(a[0]), runtime_.time().realTime);
         return {};
     }
     if (v == "clock") {
-        int hh = -1, mm = -1;
-        std::size_t colon = a[0].find(':');
-        if (colon == std::string::npos || !ParseNumber(a[0].substr(0, colon), hh) ||
-            !ParseNumber(a[0].substr(colon + 1), mm) || hh < 0 || hh > 23 || mm < 0 || mm > 59)
-            return "clock expects HH:MM, found '" + a[0] + "'";
-        runtime_.clock().FixTime(hh, mm, runtime_.time().realTime);
+        runtime_.clock().FixTime(static_cast<int>(n[0]), static_cast<int>(n[1]), runtime_.time().realTime);
         return {};
     }
     if (v == "set-pref" || v == "expect-pref") {
@@ -162,19 +151,17 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         const std::string& value = c.rest;
         auto& prefs = runtime_.prefs();
         if (type == "int") {
-            int32_t n = 0;
-            if (!ParseNumber(value, n)) return v + " expects a whole number, found '" + value + "'";
+            const auto want = static_cast<int32_t>(n[0]);
             if (v == "set-pref") {
-                prefs.SetInt(key, n);
+                prefs.SetInt(key, want);
                 return {};
             }
             int32_t found = prefs.GetInt(key);
-            if (found != n) return "expected pref " + key + " = " + value + ", found " + std::to_string(found);
+            if (found != want) return "expected pref " + key + " = " + value + ", found " + std::to_string(found);
             return {};
         }
         if (type == "float") {
-            float f = 0.0f;
-            if (!ParseNumber(value, f)) return v + " expects a number, found '" + value + "'";
+            const auto f = static_cast<float>(n[0]);
             if (v == "set-pref") {
                 prefs.SetFloat(key, f);
                 return {};
@@ -183,16 +170,14 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
             if (std::fabs(found - f) > 1e-5f) return "expected pref " + key + " = " + value + ", found " + FloatText(found);
             return {};
         }
-        if (type == "string") {
-            if (v == "set-pref") {
-                prefs.SetString(key, value);
-                return {};
-            }
-            std::string found = prefs.GetString(key);
-            if (found != value) return "expected pref " + key + " = " + Quote(value) + ", found " + Quote(found);
+        // The type was checked with the line: a string.
+        if (v == "set-pref") {
+            prefs.SetString(key, value);
             return {};
         }
-        return v + " expects the type int, float or string, found '" + type + "'";
+        std::string found = prefs.GetString(key);
+        if (found != value) return "expected pref " + key + " = " + Quote(value) + ", found " + Quote(found);
+        return {};
     }
     if (v == "expect-scene") {
         if (runtime_.activeSceneName() != a[0])
@@ -207,7 +192,6 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
             out_ << "active " << a[0] << " = " << (active ? "true" : "false") << "\n";
             return {};
         }
-        if (a[1] != "true" && a[1] != "false") return "expect-active expects true or false, found '" + a[1] + "'";
         bool want = a[1] == "true";
         if (active != want)
             return "expected " + a[0] + " to be " + (want ? "active" : "inactive") + ", found it " +
@@ -232,6 +216,39 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
             return "expected a log line " + Quote(c.rest) + " since the script started, found none";
         return {};
     }
+    if (v == "expect-no-log") {
+        if (runtime_.log().Contains(c.rest, noLogFrom_.line)) {
+            const std::string since = !noLogFrom_.since.empty()
+                                          ? noLogFrom_.since
+                                          : "since scene '" + runtime_.activeSceneName() + "' loaded";
+            return "expected no log line " + Quote(c.rest) + " " + since + ", found one";
+        }
+        return {};
+    }
+    if (v == "print-position" || v == "expect-position") {
+        engine::GameObject* o = FindObject(a[0], error);
+        if (!o) return error;
+        const engine::Vec3 at = o->transform().position();
+        if (v == "print-position") {
+            out_ << "position " << a[0] << " = " << engine::ToString(at) << "\n";
+            return {};
+        }
+        const engine::Vec3 want{static_cast<float>(n[0]), static_cast<float>(n[1]), static_cast<float>(n[2])};
+        const float off = (at - want).Length();
+        if (!(off <= static_cast<float>(n[3])))
+            return "expected " + a[0] + " at " + engine::ToString(want) + " within " + a[4] + ", found " +
+                   engine::ToString(at) + ", " + FloatText(off) + " away";
+        return {};
+    }
+    if (v == "expect-count") {
+        engine::GameObject* o = FindObject(a[0], error);
+        if (!o) return error;
+        int64_t active = 0;
+        for (const engine::Transform* child : o->transform().children()) active += child->gameObject().IsActiveInTree();
+        if (active != static_cast<int64_t>(n[0]))
+            return "expected " + a[1] + " active children under " + a[0] + ", found " + std::to_string(active);
+        return {};
+    }
     if (v == "print-pref") {
         out_ << "pref " << a[0] << " = ";
         const engine::Preferences::Value* value = runtime_.prefs().Lookup(a[0]);
@@ -249,6 +266,8 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
     if (v == "print-log") {
         const auto& lines = runtime_.log().Lines();
         for (std::size_t i = logStart_; i < lines.size(); ++i) out_ << "log " << lines[i].text << "\n";
+        noLogFrom_.line = lines.size();
+        noLogFrom_.since = "since the last print-log";
         return {};
     }
     if (v == "quit") {

@@ -152,15 +152,16 @@ void WindowHost::PumpEvents() {
     }
 }
 
-bool WindowHost::RunFrame(float dt) {
+bool WindowHost::RunRealTimeFrame() {
     const uint64_t now = SDL_GetPerformanceCounter();
-    if (dt <= 0.0f) {
-        dt = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                               static_cast<double>(SDL_GetPerformanceFrequency()))
-                          : 1.0f / 60.0f;
-        dt = std::min(dt, 0.1f);
-    }
-    lastCounter_ = now;
+    const float dt = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) /
+                                                       static_cast<double>(SDL_GetPerformanceFrequency()))
+                                  : 1.0f / 60.0f;
+    return RunFrame(std::min(dt, 0.1f));
+}
+
+bool WindowHost::RunFrame(float dt) {
+    lastCounter_ = SDL_GetPerformanceCounter();
     if (rt_.application().quitRequested()) return false;
     PumpEvents();
     FollowOrientation();

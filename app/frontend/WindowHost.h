@@ -27,8 +27,10 @@ public:
     static std::unique_ptr<WindowHost> Open(engine::Runtime& rt, std::string& error, bool vsync = true);
     ~WindowHost() override;
 
-    // dt > 0: a frame of that length; 0: the real time since the last frame.
+    // A frame of exactly dt seconds, as scripts and fixed-step runs need.
     bool RunFrame(float dt) override;
+    // A frame as long as the real time since the last one (at most 0.1 s), for a person playing.
+    bool RunRealTimeFrame();
     // Redraws the scene as it stands and writes the window's picture; empty when done.
     std::string Screenshot(const std::string& path);
 
