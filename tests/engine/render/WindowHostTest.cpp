@@ -75,3 +75,23 @@ TEST(WindowHost, FollowsTheScreenHelpsAndQuitsOnClose) {
     EXPECT_FALSE(host->RunFrame(0.02f));
     EXPECT_TRUE(h.rt().application().quitRequested());
 }
+
+// A script's frame time holds in a window as it does headless: zero-length frames stand still,
+// however long the display takes; only a person's run follows the real time.
+TEST(WindowHost, FramesLastWhatTheyAreAskedEvenZero) {
+    testing_support::Harness h;
+    render_test::EnsureDisplay();
+    std::string why;
+    auto host = frontend::WindowHost::Open(h.rt(), why, false);
+    if (!host) GTEST_SKIP() << "no window: " << why;
+    for (int i = 0; i < 3; ++i) {
+        SDL_Delay(5);
+        ASSERT_TRUE(host->RunFrame(0.0f));
+    }
+    EXPECT_EQ(h.rt().time().time, 0.0);
+    ASSERT_TRUE(host->RunFrame(0.25f));
+    EXPECT_DOUBLE_EQ(h.rt().time().time, 0.25);
+    SDL_Delay(5);
+    ASSERT_TRUE(host->RunRealTimeFrame());
+    EXPECT_GT(h.rt().time().time, 0.25);
+}
