@@ -121,7 +121,9 @@ constexpr Verb kVerbs[] = {
     {"press", 1, 1, false, nullptr},
     {"gaze", 1, 1, false, nullptr},
     {"date", 1, 1, false,
-     [](ScriptCommand& c) { return engine::ParseDate(c.args[0]) ? std::string() : Expected(c, "YYYY-MM-DD", c.args[0]); }},
+     [](ScriptCommand& c) {
+         return engine::ParseDate(c.args[0]) ? std::string() : Expected(c, "YYYY-MM-DD", c.args[0]);
+     }},
     {"clock", 1, 1, false, CheckClock},
     {"set-pref", 2, 2, true, CheckPref},
     {"screenshot", 1, 1, false, nullptr},

@@ -94,10 +94,12 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         runtime_.LoadScene(a[0]);
         return Frames(2, frameTime_);
     }
-    if (v == "frames") return Frames(static_cast<int64_t>(n[0]), n.size() > 1 ? static_cast<float>(n[1]) : frameTime_);
+    if (v == "frames") {
+        return Frames(static_cast<int64_t>(n[0]), n.size() > 1 ? static_cast<float>(n[1]) : frameTime_);
+    }
     if (v == "seconds") {
-        // Whole frames that cover the time; the frame time is at least a millisecond, so an hour
-        // of script time stays a count of frames an int64 holds with room to spare.
+        // Whole frames that cover the time; with the run's frame time of a millisecond or more,
+        // an hour of script time is a few million frames.
         const float frames = std::ceil(static_cast<float>(n[0]) / frameTime_ - 1e-4f);
         return Frames(static_cast<int64_t>(frames), frameTime_);
     }

@@ -41,7 +41,8 @@ TEST(ScriptParse, NumbersWordsAndQuotesAreCheckedWithTheLine) {
     const Case cases[] = {
         {"frames -5", "frames expects a whole number of frames, found '-5' (0 to 1000000)"},
         {"frames abc", "frames expects a whole number of frames, found 'abc' (0 to 1000000)"},
-        {"frames 99999999999999999999", "frames expects a whole number of frames, found '99999999999999999999' (0 to 1000000)"},
+        {"frames 99999999999999999999",
+         "frames expects a whole number of frames, found '99999999999999999999' (0 to 1000000)"},
         {"frames 2 nan", "frames expects a frame time in seconds, found 'nan' (0 to 1)"},
         {"seconds 1e9", "seconds expects a number of seconds, found '1e9' (0 to 3600)"},
         {"seconds -inf", "seconds expects a number of seconds, found '-inf' (0 to 3600)"},
@@ -51,7 +52,8 @@ TEST(ScriptParse, NumbersWordsAndQuotesAreCheckedWithTheLine) {
         {"date 10000-01-01", "date expects YYYY-MM-DD, found '10000-01-01'"},
         {"clock 24:00", "clock expects HH:MM, found '24:00'"},
         {"set-pref x int abc", "set-pref expects a whole number, found 'abc' (-2147483648 to 2147483647)"},
-        {"set-pref x int 2147483648", "set-pref expects a whole number, found '2147483648' (-2147483648 to 2147483647)"},
+        {"set-pref x int 2147483648",
+         "set-pref expects a whole number, found '2147483648' (-2147483648 to 2147483647)"},
         {"expect-pref x float inf", "expect-pref expects a number, found 'inf' (-3.402823466e+38 to 3.402823466e+38)"},
         {"set-pref x bool 1", "set-pref expects the type int, float or string, found 'bool'"},
         {"expect-active Canvas maybe", "expect-active expects true or false, found 'maybe'"},
@@ -60,7 +62,8 @@ TEST(ScriptParse, NumbersWordsAndQuotesAreCheckedWithTheLine) {
         {"tilt 1e40", "tilt expects a sideways acceleration in g, found '1e40' (-10 to 10)"},
         {"touch 10 -1", "touch expects a position x y in pixels, found '-1' (0 to 65535)"},
         {"expect-position Ball 0 0 0 -1", "expect-position expects a tolerance, found '-1' (0 to 1000000)"},
-        {"expect-position Ball 0 x 0 1", "expect-position expects a world position x y z, found 'x' (-1000000 to 1000000)"},
+        {"expect-position Ball 0 x 0 1",
+         "expect-position expects a world position x y z, found 'x' (-1000000 to 1000000)"},
         {"expect-count Rack -1", "expect-count expects a number of children, found '-1' (0 to 1000000)"},
         {"expect-text Canvas/Gems \"GEMS 25", "a quote is not closed"},
         {"expect-log \"Shot\" fired", "a quoted text must end the line, found 'fired'"},
@@ -123,7 +126,8 @@ protected:
             rt.CreateObject("Talker").Add<Chatter>();
         });
         engine::SceneRegistry::Add("DriverQuiet", [](engine::Runtime& rt) { rt.CreateObject("Still"); });
-        engine::SceneRegistry::Add("DriverNoisy", [](engine::Runtime& rt) { rt.CreateObject("Talker").Add<Chatter>(); });
+        engine::SceneRegistry::Add("DriverNoisy",
+                                   [](engine::Runtime& rt) { rt.CreateObject("Talker").Add<Chatter>(); });
     }
     // Runs a script; returns the failure line, or "" when it held.
     std::string Run(const std::string& text) {
