@@ -1,7 +1,7 @@
 #pragma once
-// The player's gem balance in the store. Gems earned anywhere (the hub's bonuses, a rewarded ad
-// that closes after the hub has gone) are paid here, so the payment never depends on which
-// scene is loaded.
+// The player's gem balance in the store. The rewarded ad's gems are paid here, through the hub
+// or, when the ad closes after the hub has gone, straight away: the payment never depends on
+// which scene is loaded.
 #include <cstdint>
 
 namespace engine {
