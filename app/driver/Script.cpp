@@ -23,6 +23,7 @@ const std::map<std::string, Shape, std::less<>>& Shapes() {
         {"expect-pref", {2, 2, true}},   {"expect-active", {2, 2, false}}, {"expect-text", {1, 1, true}},
         {"expect-log", {0, 0, true}},    {"print-pref", {1, 1, false}},  {"print-text", {1, 1, false}},
         {"print-active", {1, 1, false}}, {"print-log", {0, 0, false}},   {"screenshot", {1, 1, false}},
+        {"print-stats", {0, 0, false}},
         {"quit", {0, 0, false}},
     };
     return shapes;
