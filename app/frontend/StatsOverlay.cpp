@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include <stb/stb_easy_font.h>
+
 #include "app/frontend/HelpOverlay.h"
 
 namespace frontend {
@@ -19,6 +21,8 @@ std::string CostText(const engine::FrameCost& c, bool allocationsCounted) {
     return s;
 }
 
+float TextWidth(std::string text) { return static_cast<float>(stb_easy_font_width(text.data())); }
+
 }  // namespace
 
 std::vector<std::string> StatsLines(const engine::FrameStats& stats, const std::string& scene) {
@@ -34,7 +38,20 @@ void StatsOverlay::Layout(int width, int height, const engine::FrameStats& stats
     const float scale = width < 800 ? 1.0f : 1.5f, lineHeight = 12.0f * scale, pad = 10.0f;
     const float graphH = 90.0f, barW = 2.0f;
     const float graphW = barW * engine::FrameStats::kHistory;
-    const std::vector<std::string> lines = StatsLines(stats, scene);
+    // Lines too wide for the window break after a comma.
+    const float maxText = static_cast<float>(width) - 32.0f - pad * 2;
+    std::vector<std::string> lines;
+    for (std::string rest : StatsLines(stats, scene)) {
+        while (TextWidth(rest) * scale > maxText) {
+            std::size_t cut = rest.rfind(", ");
+            while (cut != std::string::npos && cut > 0 && TextWidth(rest.substr(0, cut + 1)) * scale > maxText)
+                cut = rest.rfind(", ", cut - 1);
+            if (cut == std::string::npos || cut == 0) break;
+            lines.push_back(rest.substr(0, cut + 1));
+            rest = "  " + rest.substr(cut + 2);
+        }
+        lines.push_back(rest);
+    }
     const float panelW = std::min(static_cast<float>(width) - 32.0f, std::max(graphW, 620.0f) + pad * 2);
     const float panelH = graphH + lineHeight * static_cast<float>(lines.size() + 1) + pad * 3;
     const float left = 16.0f, bottom = 16.0f;

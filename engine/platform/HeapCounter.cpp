@@ -14,6 +14,8 @@
 
 namespace {
 std::atomic<uint64_t> allocations{0};
+// Plain data in the program's own thread storage: reading it never allocates or runs code.
+constinit thread_local uint64_t threadAllocations = 0;
 }  // namespace
 
 namespace engine {
@@ -24,6 +26,7 @@ bool HeapCounting() { return false; }
 bool HeapCounting() { return true; }
 #endif
 uint64_t HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
+uint64_t HeapAllocationsOfThisThread() { return threadAllocations; }
 
 }  // namespace engine
 
@@ -37,7 +40,10 @@ void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 
 namespace {
-inline void Count() { allocations.fetch_add(1, std::memory_order_relaxed); }
+inline void Count() {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    ++threadAllocations;
+}
 }  // namespace
 
 void* malloc(std::size_t n) noexcept {

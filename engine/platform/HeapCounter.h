@@ -14,5 +14,7 @@ namespace engine {
 bool HeapCounting();
 // Allocations made so far by every thread; realloc counts once when it is asked for memory.
 uint64_t HeapAllocations();
+// Those of the calling thread alone: a frame's own, without the GL driver's or the mixer's threads.
+uint64_t HeapAllocationsOfThisThread();
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 struct FrameCost {
     float frameMs = 0.0f;       // the whole frame: simulation, then drawing and sound
     float simulationMs = 0.0f;  // input to scene change, before drawing
-    int64_t allocations = 0;    // heap allocations while the frame ran (zero when not counted)
+    int64_t allocations = 0;    // heap allocations of the frame's thread while it ran (zero when not counted)
     int drawCallsPerEye = -1;   // -1: nothing was drawn
 };
 

@@ -625,7 +625,7 @@ void Runtime::RemoveSubsystem(Subsystem* s) { std::erase(subsystems_, s); }
 
 void Runtime::Frame(float realSeconds) {
     const double started = NowSeconds();
-    const uint64_t allocationsBefore = HeapAllocations();
+    const uint64_t allocationsBefore = HeapAllocationsOfThisThread();
     const int sceneBefore = activeScene_;
     frameStats_.last.drawCallsPerEye = -1;
     realSeconds = std::max(0.0f, realSeconds);
@@ -683,7 +683,7 @@ void Runtime::Frame(float realSeconds) {
 void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocationsBefore, int sceneBefore) {
     FrameStats& st = frameStats_;
     FrameCost& c = st.last;
-    c.allocations = static_cast<int64_t>(HeapAllocations() - allocationsBefore);
+    c.allocations = static_cast<int64_t>(HeapAllocationsOfThisThread() - allocationsBefore);
     const double ended = NowSeconds();
     c.frameMs = static_cast<float>((ended - started) * 1000.0);
     c.simulationMs = static_cast<float>((simulated - started) * 1000.0);
