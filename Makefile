@@ -24,7 +24,7 @@ test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@bash bench/run $(BUILD)
 
 clean:
 	@rm -rf build

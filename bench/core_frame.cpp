@@ -12,6 +12,12 @@ struct Ticker : engine::Behaviour {
     void OnFrame() override { acc += time().deltaTime; }
 };
 
+// Turns its object a little every frame, as spinning pickups and rotors do.
+struct Turner : engine::Behaviour {
+    float degreesPerSecond = 90.0f;
+    void OnFrame() override { transform().Rotate(engine::Vec3::Up(), degreesPerSecond * time().deltaTime); }
+};
+
 struct Idle : engine::Behaviour {
     int value = 0;
 };
@@ -47,6 +53,13 @@ void BM_FrameHooks10k(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_FrameHooks10k)->Unit(benchmark::kMicrosecond);
+
+void BM_TurningTransforms10k(benchmark::State& state) {
+    RunFrames(state, [](engine::Runtime& rt) {
+        for (int i = 0; i < 10000; ++i) rt.CreateObject("spin").Add<Turner>().degreesPerSecond = 30.0f + 0.01f * static_cast<float>(i);
+    });
+}
+BENCHMARK(BM_TurningTransforms10k)->Unit(benchmark::kMicrosecond);
 
 void BM_NoHooks10k(benchmark::State& state) {
     RunFrames(state, [](engine::Runtime& rt) {

@@ -8,6 +8,7 @@
 #include "app/driver/Numbers.h"
 #include "app/driver/ScriptDriver.h"
 #include "app/frontend/AddressOpener.h"
+#include "app/frontend/StatsOverlay.h"
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
 #include "engine/runtime/Runtime.h"
@@ -133,6 +134,63 @@ std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, s
     return o;
 }
 
+bool RunScript(engine::Runtime& rt, FrameHost& host, const std::vector<ScriptCommand>& commands, float dt,
+               std::ostream& out, std::string& failure, frontend::WindowHost* window) {
+    // Where the player looks: a heading and pitch, or the view brought onto an object.
+    float lookYaw = 0.0f, lookPitch = 0.0f;
+    auto look = [&](float yaw, float pitch) {
+        lookYaw = yaw;
+        lookPitch = pitch;
+        rt.input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
+        if (window) window->mapper().SetView(yaw, pitch);
+    };
+    // A gaze is held as a player holds it: each frame the view comes back onto the object,
+    // until the script looks elsewhere or the object is gone.
+    std::string heldGaze;
+    ScriptHost scriptHost(host, [&] {
+        if (heldGaze.empty()) return;
+        float yaw = lookYaw, pitch = lookPitch;
+        if (!vr::LookAtObject(rt, heldGaze, yaw, pitch).empty()) {
+            heldGaze.clear();
+            return;
+        }
+        look(yaw, pitch);
+    });
+    ScriptDriver driver(rt, scriptHost, out);
+    driver.SetFrameTime(dt);
+    driver.SetHandler("screenshot", [&](const ScriptCommand& c) -> std::string {
+        if (!window) {
+            out << "screenshot " << c.args[0] << " skipped: no window\n";
+            return {};
+        }
+        return window->Screenshot(c.args[0]);
+    });
+    driver.SetHandler("look", [&](const ScriptCommand& c) -> std::string {
+        heldGaze.clear();
+        look(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
+        return {};
+    });
+    driver.SetHandler("gaze", [&](const ScriptCommand& c) -> std::string {
+        heldGaze.clear();
+        if (c.args[0] == "none") {
+            look(lookYaw, 85.0f);  // up at the sky, away from every button
+            return {};
+        }
+        float yaw = lookYaw, pitch = lookPitch;
+        if (std::string error = vr::LookAtObject(rt, c.args[0], yaw, pitch); !error.empty()) return error;
+        look(yaw, pitch);
+        heldGaze = c.args[0];
+        return {};
+    });
+    driver.SetHandler("print-stats", [&](const ScriptCommand&) -> std::string {
+        for (const std::string& line : frontend::StatsLines(rt.frameStats(), rt.activeSceneName())) out << "stats " << line << "\n";
+        return {};
+    });
+    if (driver.Run(commands)) return true;
+    failure = driver.failure();
+    return false;
+}
+
 int RunApp(const AppOptions& options) {
     RegisterAppScenes();
 
@@ -185,54 +243,9 @@ int RunApp(const AppOptions& options) {
 
     int status = 0;
     if (!options.script.empty()) {
-        // Where the player looks: a heading and pitch, or the view brought onto an object.
-        float lookYaw = 0.0f, lookPitch = 0.0f;
-        auto look = [&](float yaw, float pitch) {
-            lookYaw = yaw;
-            lookPitch = pitch;
-            rt.input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
-            if (window) window->mapper().SetView(yaw, pitch);
-        };
-        // A gaze is held as a player holds it: each frame the view comes back onto the object,
-        // until the script looks elsewhere or the object is gone.
-        std::string heldGaze;
-        ScriptHost scriptHost(host, [&] {
-            if (heldGaze.empty()) return;
-            float yaw = lookYaw, pitch = lookPitch;
-            if (!vr::LookAtObject(rt, heldGaze, yaw, pitch).empty()) {
-                heldGaze.clear();
-                return;
-            }
-            look(yaw, pitch);
-        });
-        ScriptDriver driver(rt, scriptHost, std::cout);
-        driver.SetFrameTime(dt);
-        driver.SetHandler("screenshot", [&](const ScriptCommand& c) -> std::string {
-            if (!window) {
-                std::cout << "screenshot " << c.args[0] << " skipped: no window\n";
-                return {};
-            }
-            return window->Screenshot(c.args[0]);
-        });
-        driver.SetHandler("look", [&](const ScriptCommand& c) -> std::string {
-            heldGaze.clear();
-            look(static_cast<float>(c.numbers[0]), static_cast<float>(c.numbers[1]));
-            return {};
-        });
-        driver.SetHandler("gaze", [&](const ScriptCommand& c) -> std::string {
-            heldGaze.clear();
-            if (c.args[0] == "none") {
-                look(lookYaw, 85.0f);  // up at the sky, away from every button
-                return {};
-            }
-            float yaw = lookYaw, pitch = lookPitch;
-            if (std::string error = vr::LookAtObject(rt, c.args[0], yaw, pitch); !error.empty()) return error;
-            look(yaw, pitch);
-            heldGaze = c.args[0];
-            return {};
-        });
-        if (!driver.Run(script.commands)) {
-            std::cerr << driver.failure() << "\n";
+        std::string failure;
+        if (!RunScript(rt, host, script.commands, dt, std::cout, failure, window.get())) {
+            std::cerr << failure << "\n";
             status = 1;
         }
         if (options.frames > 0) for (int i = 0; i < options.frames && host.RunFrame(dt); ++i) {}

@@ -1,8 +1,18 @@
 #pragma once
 // The program's command line and its main loop.
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/driver/ScriptDriver.h"
+
+namespace engine {
+class Runtime;
+}
+namespace frontend {
+class WindowHost;
+}
 
 namespace app {
 
@@ -24,6 +34,11 @@ std::string Usage();
 
 // Every scene of the collection, by name.
 void RegisterAppScenes();
+
+// Runs a parsed script: frames through `host`, the view turned by look and gaze (and the
+// window's as well, when there is one). False, with the failing line, when an expectation failed.
+bool RunScript(engine::Runtime& rt, FrameHost& host, const std::vector<ScriptCommand>& commands, float dt,
+               std::ostream& out, std::string& failure, frontend::WindowHost* window = nullptr);
 
 // Runs the app; the process exit status: 0 fine, 1 a script expectation failed, 2 bad input.
 int RunApp(const AppOptions& options);

@@ -147,6 +147,7 @@ constexpr Verb kVerbs[] = {
     {"print-active", 1, 1, false, nullptr},
     {"print-position", 1, 1, false, nullptr},
     {"print-log", 0, 0, false, nullptr},
+    {"print-stats", 0, 0, false, nullptr},
 };
 
 const Verb* FindVerb(std::string_view name) {

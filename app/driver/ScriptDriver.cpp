@@ -277,7 +277,7 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         quit_ = true;
         return {};
     }
-    // look, gaze, screenshot: the parser knows them; the layer that provides them registers a handler.
+    // look, gaze, screenshot, print-stats: the parser knows them; the layer that provides them registers a handler.
     return v + " is not available yet in this build";
 }
 

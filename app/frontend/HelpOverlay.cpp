@@ -17,6 +17,7 @@ std::vector<std::string> HelpLines() {
         "Escape: back",
         "G: viewer settings (the gear)",
         "F1: show or hide this help",
+        "F2: show or hide the frame budget",
     };
 }
 

@@ -61,6 +61,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::Runtime& rt, std::string& e
 WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::Renderer& r)
     : rt_(rt), window_(std::move(w)), renderer_(&r) {
     renderer_->AddOverlay(&help_.drawList());
+    renderer_->AddOverlay(&stats_.drawList());
     SyncSize();
     // The games read the sensors as a phone gives them.
     rt_.input().SetGyroSupported(true);
@@ -68,6 +69,7 @@ WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::R
 
 WindowHost::~WindowHost() {
     renderer_->RemoveOverlay(&help_.drawList());
+    renderer_->RemoveOverlay(&stats_.drawList());
     renderer_->DetachGl();  // while the context still exists
 }
 
@@ -123,6 +125,7 @@ void WindowHost::PumpEvents() {
                 const Key k = KeyFromSdl(e.key.keysym.sym);
                 if (k == Key::None) break;
                 if (k == Key::F1 && down && !e.key.repeat) help_.Toggle();
+                if (k == Key::F2 && down && !e.key.repeat) stats_.Toggle();
                 rt_.input().SetKey(k, down);
                 mapper_.KeyChanged(k, down);
                 break;
@@ -166,6 +169,7 @@ bool WindowHost::RunFrame(float dt) {
     PumpEvents();
     FollowOrientation();
     help_.Layout(rt_.screen().width(), rt_.screen().height());
+    stats_.Layout(rt_.screen().width(), rt_.screen().height(), rt_.frameStats(), rt_.activeSceneName());
     mapper_.Update(dt, rt_.input());
     rt_.Frame(dt);
     window_->Swap();

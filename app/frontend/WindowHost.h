@@ -8,6 +8,7 @@
 #include "app/driver/ScriptDriver.h"
 #include "app/frontend/DeviceMapper.h"
 #include "app/frontend/HelpOverlay.h"
+#include "app/frontend/StatsOverlay.h"
 #include "app/frontend/Window.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ public:
     engine::Renderer& renderer() { return *renderer_; }
     DeviceMapper& mapper() { return mapper_; }
     HelpOverlay& help() { return help_; }
+    StatsOverlay& stats() { return stats_; }
     Window& window() { return *window_; }
 
 private:
@@ -52,6 +54,7 @@ private:
     engine::Renderer* renderer_;
     DeviceMapper mapper_;
     HelpOverlay help_;
+    StatsOverlay stats_;
     bool landscape_ = false;
     uint64_t lastCounter_ = 0;
 };

@@ -1,16 +1,18 @@
 #pragma once
-// Counts the heap allocations made through operator new, so a benchmark can report how many a
-// steady frame makes. Include it in exactly one source file of a benchmark program: it replaces
-// the program's global allocator.
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// The heap allocations a benchmark's frames make, counted at malloc by the engine's counter
+// (engine/platform/HeapCounter.h): operator new, the C allocators and the libraries' own calls.
+#include <cstdint>
 
+#include "engine/platform/HeapCounter.h"
 #include "engine/runtime/Runtime.h"
 
 namespace bench {
 
-inline std::atomic<long> heapAllocations{0};
+// Reads the process's count so far: `bench::heapAllocations.load()`.
+struct HeapAllocationCount {
+    long load() const { return static_cast<long>(engine::HeapAllocations()); }
+};
+inline constexpr HeapAllocationCount heapAllocations{};
 
 // A runtime that touches no disk and prints nothing.
 inline engine::RuntimeOptions QuietRuntime() {
@@ -21,17 +23,3 @@ inline engine::RuntimeOptions QuietRuntime() {
 }
 
 }  // namespace bench
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    bench::heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -147,18 +148,52 @@ const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& M
     return m;
 }
 
+// The samples the build wrote; empty when its file is missing or cut short.
+std::vector<float> ReadBuilt(std::string_view name) {
+#ifdef VR_CLIP_DIR
+    std::ifstream in(BuiltFile(VR_CLIP_DIR, name), std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const auto bytes = static_cast<std::size_t>(in.tellg());
+    std::vector<float> s(bytes / sizeof(float));
+    in.seekg(0);
+    if (s.empty() || !in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * sizeof(float))))
+        return {};
+    return s;
+#else
+    (void)name;
+    return {};
+#endif
+}
+
 }  // namespace
+
+std::vector<float> Make(std::string_view name) {
+    auto maker = Makers().find(name);
+    if (maker == Makers().end()) return {};
+    std::vector<float> s = maker->second();
+    Normalize(s, name == "music" ? 0.5f : 0.8f);
+    Soften(s, name == "music" ? 0.006f : 0.003f);
+    return s;
+}
+
+std::filesystem::path BuiltFile(const std::filesystem::path& folder, std::string_view name) {
+    return folder / (std::string(name) + ".f32");
+}
+
+bool WriteSamples(const std::filesystem::path& file, const std::vector<float>& samples) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(samples.data()), static_cast<std::streamsize>(samples.size() * sizeof(float)));
+    return static_cast<bool>(out);
+}
 
 std::shared_ptr<const AudioClip> Get(std::string_view name) {
     static std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> made;
     if (auto it = made.find(name); it != made.end()) return it->second;
-    auto maker = Makers().find(name);
-    if (maker == Makers().end()) return nullptr;
+    if (Makers().find(name) == Makers().end()) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::string(name);
-    clip->samples = maker->second();
-    Normalize(clip->samples, name == "music" ? 0.5f : 0.8f);
-    Soften(clip->samples, name == "music" ? 0.006f : 0.003f);
+    clip->samples = ReadBuilt(name);
+    if (clip->samples.empty()) clip->samples = Make(name);
     made.emplace(clip->name, clip);
     return clip;
 }

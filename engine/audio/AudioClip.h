@@ -1,6 +1,9 @@
 #pragma once
-// Sounds the games play. All of them are made here at start-up (no sound files ship): a click,
-// a coin chime, a shot, a hit, a whoosh, a jump and a short music loop.
+// Sounds the games play, all synthesised (no recordings ship): a click, a coin chime, a shot, a
+// hit, a whoosh, a jump and a short music loop. The build makes each once into its clips folder
+// (tools/make_clips); a run reads them from there, and makes a clip itself only where the build's
+// file is missing.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,10 +22,16 @@ struct AudioClip {
 
 namespace clips {
 
-// "click", "coin", "shot", "hit", "whoosh", "jump", "music"; null for other names. Each is made
-// on first use and shared after that.
+// "click", "coin", "shot", "hit", "whoosh", "jump", "music"; null for other names. Each is read
+// (or made) on first use and shared after that.
 std::shared_ptr<const AudioClip> Get(std::string_view name);
 const std::vector<std::string>& Names();
+
+// Synthesises a clip's samples, levelled and faded as it plays; empty for an unknown name.
+std::vector<float> Make(std::string_view name);
+// The build's file of a clip: its samples as 32-bit floats of this machine's byte order.
+std::filesystem::path BuiltFile(const std::filesystem::path& folder, std::string_view name);
+bool WriteSamples(const std::filesystem::path& file, const std::vector<float>& samples);
 
 }  // namespace clips
 

@@ -526,6 +526,10 @@ void Renderer::EndFrame(Runtime& rt) {
     for (ParticleSystem* p : particles_) p->Advance(dt);
     for (TrailRenderer* t : trails_) t->Sample(now);
     Draw(rt);
+    // The one place the frame record learns the draw count: the frame's draws over its views
+    // (two eyes in stereo and in the phone's split screen).
+    const int eyes = std::max(1, static_cast<int>(stats_.viewDrawCalls.size()));
+    rt.NoteDrawCallsPerEye((stats_.drawCalls + eyes - 1) / eyes);
 }
 
 void Renderer::PrepareItems() {

@@ -1,11 +1,13 @@
 #include "engine/runtime/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
 
 #include "engine/object/Ref.h"
 #include "engine/object/Shared.h"
+#include "engine/platform/HeapCounter.h"
 
 namespace engine {
 
@@ -13,6 +15,8 @@ namespace {
 Runtime* g_current = nullptr;
 uint64_t g_generation = 0;
 constexpr double kTimeSlack = 1e-5;  // float frame times add up a hair short of round numbers
+
+double NowSeconds() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 }  // namespace
 
 uint64_t RunGeneration() { return g_generation; }
@@ -620,6 +624,10 @@ void Runtime::AbandonLoads() {
 void Runtime::RemoveSubsystem(Subsystem* s) { std::erase(subsystems_, s); }
 
 void Runtime::Frame(float realSeconds) {
+    const double started = NowSeconds();
+    const uint64_t allocationsBefore = HeapAllocationsOfThisThread();
+    const int sceneBefore = activeScene_;
+    frameStats_.last.drawCallsPerEye = -1;
     realSeconds = std::max(0.0f, realSeconds);
     time_.unscaledDeltaTime = realSeconds;
     time_.realTime += realSeconds;
@@ -667,7 +675,34 @@ void Runtime::Frame(float realSeconds) {
     physicsHooks_.Settle();
     frameHooks_.Settle();
     lateHooks_.Settle();
+    const double simulated = NowSeconds();
     for (Subsystem* s : subsystems_) s->EndFrame(*this);
+    RecordFrameCost(started, simulated, allocationsBefore, sceneBefore);
+}
+
+void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocationsBefore, int sceneBefore) {
+    FrameStats& st = frameStats_;
+    FrameCost& c = st.last;
+    c.allocations = static_cast<int64_t>(HeapAllocationsOfThisThread() - allocationsBefore);
+    const double ended = NowSeconds();
+    c.frameMs = static_cast<float>((ended - started) * 1000.0);
+    c.simulationMs = static_cast<float>((simulated - started) * 1000.0);
+    st.allocationsCounted = HeapCounting();
+    st.history[static_cast<std::size_t>(st.next)] = c;
+    st.next = (st.next + 1) % FrameStats::kHistory;
+    // A scene's start is the frame that built it (when a frame did) and the first frame it ran:
+    // the worst figures are kept over the frames after that.
+    if (activeScene_ != statsScene_) {
+        statsScene_ = activeScene_;
+        st.framesSinceLoad = activeScene_ != sceneBefore ? -1 : 0;
+        st.worst = FrameCost{};
+        return;
+    }
+    if (++st.framesSinceLoad < 1) return;
+    st.worst.frameMs = std::max(st.worst.frameMs, c.frameMs);
+    st.worst.simulationMs = std::max(st.worst.simulationMs, c.simulationMs);
+    st.worst.allocations = std::max(st.worst.allocations, c.allocations);
+    st.worst.drawCallsPerEye = std::max(st.worst.drawCallsPerEye, c.drawCallsPerEye);
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Preferences.h"
+#include "engine/runtime/FrameStats.h"
 #include "engine/runtime/HookList.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/scene/Scenes.h"
@@ -135,6 +136,11 @@ public:
         return nullptr;
     }
 
+    // What the last frame cost, and the worst since the active scene loaded.
+    const FrameStats& frameStats() const { return frameStats_; }
+    // The renderer's count for the frame being drawn: the draws one eye (or the mono view) took.
+    void NoteDrawCallsPerEye(int calls) { frameStats_.last.drawCallsPerEye = calls; }
+
     // Hook counts, for benchmarks and tests.
     std::size_t frameHookCount() const { return frameHooks_.size(); }
 
@@ -209,6 +215,7 @@ private:
     void Destroy(GameObject& root);
     void CollectSubtree(GameObject& o, std::vector<GameObject*>& out);
     void UnknownScene(std::string_view name);
+    void RecordFrameCost(double startSeconds, double simulatedSeconds, uint64_t allocationsBefore, int sceneBefore);
     void AdvanceLoads();
     void AbandonLoads();
     void UnloadActiveScene();
@@ -256,6 +263,8 @@ private:
     std::vector<Subsystem*> subsystems_;
     std::vector<std::unique_ptr<Subsystem>> ownedSubsystems_;
     double physicsAccumulator_ = 0.0;
+    FrameStats frameStats_;
+    int statsScene_ = 0;  // the scene the worst figures belong to
     bool shutDown_ = false;
 };
 

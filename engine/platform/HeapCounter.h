@@ -1,0 +1,20 @@
+#pragma once
+// Counts every heap allocation of the process where it happens, at malloc: operator new, the
+// C allocators and the libraries' own calls all go through it. The frame record and the
+// benchmarks read the same count.
+//
+// The executable's malloc, calloc, realloc, free, memalign, posix_memalign and aligned_alloc
+// count and hand over to the C library's allocator. Under the sanitizers, which bring their
+// own allocator, nothing is replaced and nothing is counted.
+#include <cstdint>
+
+namespace engine {
+
+// False in a build that does not count (the sanitizer build): the counts then stay at zero.
+bool HeapCounting();
+// Allocations made so far by every thread; realloc counts once when it is asked for memory.
+uint64_t HeapAllocations();
+// Those of the calling thread alone: a frame's own, without the GL driver's or the mixer's threads.
+uint64_t HeapAllocationsOfThisThread();
+
+}  // namespace engine
