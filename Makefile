@@ -4,7 +4,7 @@ JOBS   ?= $(shell n=$$(nproc); [ $$n -gt 8 ] && n=8; echo $$n)
 BUILD  := build/$(PRESET)
 ARGS   ?=
 
-.PHONY: all setup configure build run test bench clean
+.PHONY: all setup configure build run test bench fuzz clean
 
 all: build
 
@@ -25,6 +25,11 @@ test: build
 
 bench: build
 	@bash bench/run $(BUILD)
+
+# Each fuzzer for a minute over its corpus; they live in the Clang build only.
+fuzz:
+	@$(MAKE) --no-print-directory PRESET=clang build
+	@VR_FUZZ_SECONDS=60 ctest --test-dir build/clang -R '^fuzz\.' -j $(JOBS) --output-on-failure
 
 clean:
 	@rm -rf build

@@ -16,7 +16,7 @@ public:
     Widget* TextView = nullptr;  // defaults to the widget of that kind on the same object
 
     void OnWake() override {
-        if (!TextView) TextView = gameObject().Get<Widget>();
+        if (!TextView) TextView = gameObject().template Get<Widget>();
     }
     void OnEnabled() override { Fill(); }
 

@@ -38,7 +38,6 @@ constexpr Color kAccent = Color::FromHex(0x4C7DFF);
 constexpr Color kGreen = Color::FromHex(0x3DBE7A);
 constexpr Color kGold = Color::FromHex(0xFFC24B);
 constexpr Color kMuted = Color::FromHex(0xA9B3D9);
-constexpr Color kQuiet = Color::FromHex(0x3A4470);
 constexpr Color kRed = Color::FromHex(0xF25C54);
 
 struct GameCard {
