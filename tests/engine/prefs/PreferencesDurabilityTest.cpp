@@ -44,7 +44,7 @@ TEST_F(PreferencesDurability, OnlySavedWritesSurviveTheProcess) {
             prefs->SetInt("G_2_GMS", 445);
             prefs->SetString("wesdfrD$43", "2024/03/07");
             prefs->Save();
-            if (prefs->HasUnsavedChanges()) ::_exit(3);
+            if (!prefs->WaitUntilWritten() || prefs->HasUnsavedChanges()) ::_exit(3);
             prefs->SetInt("G_2_GMS", 9999);
             prefs->SetString("unsaved", "x");
             if (killed) ::raise(SIGKILL);
@@ -71,6 +71,7 @@ TEST_F(PreferencesDurability, DyingHalfwayThroughASaveKeepsThePreviousSave) {
         prefs->Save();
         prefs->SetInt("G_2_GMS", 445);
         prefs->Save();  // the second save also puts a backup in place
+        if (!prefs->WaitUntilWritten()) ::_exit(3);
         // Files may grow to 4 KiB only: writing past that kills the process in mid-write,
         // like a dead battery would.
         const rlimit noCore{0, 0}, fileSize{4096, 4096};
@@ -80,6 +81,7 @@ TEST_F(PreferencesDurability, DyingHalfwayThroughASaveKeepsThePreviousSave) {
         prefs->SetString("pad", std::string(64 * 1024, '.'));
         prefs->SetInt("G_2_GMS", 1);
         prefs->Save();
+        prefs->WaitUntilWritten();
         ::_exit(0);
     });
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
