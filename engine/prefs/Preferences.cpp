@@ -177,7 +177,11 @@ void Preferences::Put(std::string_view key, Value value) {
 void Preferences::Save() {
     ++saveCount_;
     if (file_.empty()) dirty_ = false;
-    if (!dirty_ || !writer_) return;
+    if (!dirty_) return;
+    if (!writer_) {
+        ++failedSaves_;  // the file is not ours to write this run; trouble() says why
+        return;
+    }
     Poll();
     prefs::Snapshot snapshot(parts_.begin(), parts_.end());
     writer_->Hand(++handed_, std::move(snapshot));
@@ -196,6 +200,7 @@ void Preferences::Poll() {
     for (auto& [level, line] : report.lines) log_->Write(level, line);
     if (report.failedAt > failedSeen_) {
         failedSeen_ = report.failedAt;
+        ++failedSaves_;
         // The newest snapshot failed: the next Save() hands the values again.
         if (report.failedAt == handed_) dirty_ = true;
         if (report.failedAt > report.written) {

@@ -74,6 +74,8 @@ public:
     // As of the last Poll(): why saves do not reach the disk, and the same for the log.
     Trouble trouble() const { return trouble_; }
     const std::string& troubleText() const { return troubleText_; }
+    // Saves that failed or could not be tried, as taken in so far: a notice shows each new one.
+    int failedSaves() const { return failedSaves_; }
 
 private:
     static constexpr std::size_t kParts = 64;
@@ -100,6 +102,7 @@ private:
     Log* log_ = nullptr;
     bool dirty_ = false;
     int saveCount_ = 0;
+    int failedSaves_ = 0;
     uint64_t handed_ = 0;     // generation of the newest snapshot handed to the writer
     uint64_t failedSeen_ = 0; // newest failed generation already taken in
     Trouble trouble_ = Trouble::None;

@@ -179,7 +179,10 @@ bool WriteDurably(const fs::path& file, std::string_view text, const fs::path* b
         return false;
     }
     const fs::path temp = TempFor(file);
-    if (!WriteSynced(temp, text, error)) return false;
+    if (!WriteSynced(temp, text, error)) {
+        error = Failure("cannot write a new copy of", file, error.code);  // the temp's name says nothing
+        return false;
+    }
     if (backup && !KeepBackup(file, *backup, error)) {
         ::unlink(temp.c_str());
         return false;
