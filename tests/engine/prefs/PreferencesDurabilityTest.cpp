@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 
 #include "PrefsTestFolder.h"
@@ -90,6 +91,48 @@ TEST_F(PreferencesDurability, DyingHalfwayThroughASaveKeepsThePreviousSave) {
     EXPECT_EQ(prefs->GetInt("G_2_GMS"), 445);
     EXPECT_FALSE(prefs->HasKey("pad"));
     EXPECT_EQ(CountLines(log_, LogLevel::Warning) + CountLines(log_, LogLevel::Error), 0);
+}
+
+// The writer thread against kills at random moments: each round a child saves as fast as it
+// can, and says which values the writer reported on the disk, until it is killed.
+TEST_F(PreferencesDurability, KillsAtRandomMomentsNeverTearTheFileNorLoseAWrittenValue) {
+    std::mt19937 random(20241224);
+    int32_t written = 0;
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int report[2];
+        ASSERT_EQ(::pipe(report), 0);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(report[0]);
+            Log log;
+            log.SetEcho(false);
+            auto prefs = Preferences::OpenFile(File(), log);
+            for (int32_t i = prefs->GetInt("G_2_GMS") + 1;; ++i) {
+                prefs->SetInt("G_2_GMS", i);
+                // Sizes vary from save to save, so a torn or mixed file would show.
+                prefs->SetString("pad", std::string(static_cast<std::size_t>(i % 5000), 'x'));
+                prefs->Save();
+                if (i % 4 == 0 && prefs->WaitUntilWritten() && ::write(report[1], &i, sizeof i) != sizeof i) ::_exit(1);
+            }
+        }
+        ::close(report[1]);
+        ::usleep(static_cast<useconds_t>(random() % 15000));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        for (int32_t v = 0; ::read(report[0], &v, sizeof v) == sizeof v;) written = v;
+        ::close(report[0]);
+
+        Log log;
+        log.SetEcho(false);
+        auto prefs = Preferences::OpenFile(File(), log);
+        const int32_t found = prefs->GetInt("G_2_GMS");
+        EXPECT_GE(found, written);
+        EXPECT_EQ(prefs->GetString("pad").size(), static_cast<std::size_t>(found % 5000)) << "one snapshot, whole";
+        EXPECT_EQ(CountLines(log, LogLevel::Warning) + CountLines(log, LogLevel::Error), 0);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(written, 0) << "no round got as far as a written value";
 }
 
 }  // namespace
