@@ -100,7 +100,7 @@ const KeyRule* FindRule(KeyRules rules, std::string_view key) {
 }  // namespace prefs
 
 Preferences::Preferences() {
-    for (Part& p : parts_) p = std::make_shared<Values>();
+    for (Part& p : parts_) p = std::make_shared<Entries>();
 }
 
 Preferences::~Preferences() = default;
@@ -125,13 +125,12 @@ fs::path Preferences::BackupFileFor(const fs::path& file) {
     return backup;
 }
 
-const Preferences::Values& Preferences::PartFor(std::string_view key) const { return *parts_[PartIndex(key, kParts)]; }
+const Preferences::Entries& Preferences::PartFor(std::string_view key) const { return *parts_[PartIndex(key, kParts)]; }
 
 template <class T>
 const T* Preferences::Find(std::string_view key) const {
-    const Values& part = PartFor(key);
-    const auto it = part.find(key);
-    return it == part.end() ? nullptr : std::get_if<T>(&it->second);
+    const Value* v = Lookup(key);
+    return v ? std::get_if<T>(v) : nullptr;
 }
 
 int32_t Preferences::GetInt(std::string_view key) const {
@@ -152,9 +151,9 @@ std::string Preferences::GetString(std::string_view key) const {
 bool Preferences::HasKey(std::string_view key) const { return Lookup(key) != nullptr; }
 
 const Preferences::Value* Preferences::Lookup(std::string_view key) const {
-    const Values& part = PartFor(key);
+    const Entries& part = PartFor(key);
     const auto it = part.find(key);
-    return it == part.end() ? nullptr : &it->second;
+    return it == part.end() ? nullptr : it->second.get();
 }
 
 void Preferences::SetInt(std::string_view key, int32_t value) { Put(key, value); }
@@ -163,14 +162,15 @@ void Preferences::SetString(std::string_view key, std::string_view value) { Put(
 
 void Preferences::Put(std::string_view key, Value value) {
     Part& part = parts_[PartIndex(key, kParts)];
-    if (const auto it = part->find(key); it != part->end() && SameValue(it->second, value)) return;
-    // A snapshot still being written holds this part: write to a copy of it.
-    if (part.use_count() > 1) part = std::make_shared<Values>(*part);
+    if (const auto it = part->find(key); it != part->end() && SameValue(*it->second, value)) return;
+    // A snapshot still being written holds this part: write to a copy of its keys.
+    if (part.use_count() > 1) part = std::make_shared<Entries>(*part);
+    auto shared = std::make_shared<const Value>(std::move(value));
     const auto it = part->find(key);
     if (it == part->end())
-        part->emplace(std::string(key), std::move(value));
+        part->emplace(std::string(key), std::move(shared));
     else
-        it->second = std::move(value);
+        it->second = std::move(shared);
     dirty_ = true;
 }
 
@@ -277,10 +277,8 @@ Preferences::Loaded Preferences::TryLoad(const fs::path& path, std::string_view 
     std::string reason;
     std::vector<std::string> repeated;
     if (auto values = prefs::Decode(text, reason, &repeated)) {
-        while (!values->empty()) {
-            auto node = values->extract(values->begin());
-            parts_[PartIndex(node.key(), kParts)]->insert(std::move(node));
-        }
+        for (auto& [key, value] : *values)
+            parts_[PartIndex(key, kParts)]->emplace(key, std::make_shared<const Value>(std::move(value)));
         DropBrokenRules(path, text, rules, repeated);
         return Loaded::Good;
     }
@@ -296,13 +294,14 @@ void Preferences::DropBrokenRules(const fs::path& path, const std::string& text,
     for (Part& part : parts_) {
         for (auto it = part->begin(); it != part->end();) {
             const prefs::KeyRule* rule = prefs::FindRule(rules, it->first);
-            const bool typeOk = !rule || TypeOf(it->second) == rule->type;
-            if (!rule || (typeOk && InRange(it->second, *rule))) {
+            const Value& value = *it->second;
+            const bool typeOk = !rule || TypeOf(value) == rule->type;
+            if (!rule || (typeOk && InRange(value, *rule))) {
                 ++it;
                 continue;
             }
             const std::string why = typeOk ? "out of range" : "not " + std::string(TypeName(rule->type));
-            log_->Warning("Preferences key \"" + it->first + "\" holds " + Describe(it->second) + " (" + why +
+            log_->Warning("Preferences key \"" + it->first + "\" holds " + Describe(value) + " (" + why +
                           "); it reads as absent (" + DefaultFor(rule->type) + ")");
             damaged_.insert(it->first);
             it = part->erase(it);

@@ -29,6 +29,8 @@ class Preferences {
 public:
     using Value = std::variant<int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
+    // How the store holds them: each value on its own, so a snapshot and the store share it.
+    using Entries = std::map<std::string, std::shared_ptr<const Value>, std::less<>>;
 
     // Why saves are not reaching the disk, in terms the player's notice can name.
     enum class Trouble { None, NoPermission, DiskFull, FileUnreadable, FolderInUse, Other };
@@ -78,13 +80,13 @@ public:
     int failedSaves() const { return failedSaves_; }
 
 private:
-    static constexpr std::size_t kParts = 64;
-    using Part = std::shared_ptr<Values>;
+    static constexpr std::size_t kParts = 256;
+    using Part = std::shared_ptr<Entries>;
 
     Preferences();
     template <class T>
     const T* Find(std::string_view key) const;
-    const Values& PartFor(std::string_view key) const;
+    const Entries& PartFor(std::string_view key) const;
     void Put(std::string_view key, Value value);
     void Load(prefs::KeyRules rules);
     enum class Loaded { Good, Missing, Damaged, Unreadable };
@@ -95,7 +97,7 @@ private:
     void Refuse(Trouble trouble, std::string text);
 
     // The values in parts by key hash, so a snapshot shares them and a write after a save copies
-    // one part at most, never the whole store.
+    // one part's keys at most, never the whole store nor any value.
     std::array<Part, kParts> parts_;
     std::set<std::string, std::less<>> damaged_;
     std::filesystem::path file_;  // empty when in memory

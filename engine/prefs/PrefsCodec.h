@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/prefs/Preferences.h"
@@ -13,8 +14,9 @@
 namespace engine::prefs {
 
 std::string Encode(const Preferences::Values& values);
-// The same text for values held in parts with no key in two parts (the store's snapshot).
-std::string Encode(std::span<const Preferences::Values* const> parts);
+// The same text for values held elsewhere (the store's snapshot); no key twice.
+using EntryRef = std::pair<const std::string*, const Preferences::Value*>;
+std::string Encode(std::span<const EntryRef> entries);
 
 // The whole file is good or it is rejected: a half-trusted file would hand out wrong gems.
 // On rejection `reason` says why, in a few words for the log. A key written twice keeps its last

@@ -84,10 +84,10 @@ bool Writer::Write(const Snapshot& snapshot, DiskError& error) {
                                     aside.string());
         owed_.copyAside.clear();
     }
-    std::vector<const Preferences::Values*> parts;
-    parts.reserve(snapshot.size());
-    for (const auto& part : snapshot) parts.push_back(part.get());
-    if (!WriteDurably(file_, Encode(parts), owed_.fileIsGood ? &backup_ : nullptr, error)) return false;
+    std::vector<EntryRef> entries;
+    for (const auto& part : snapshot)
+        for (const auto& [key, value] : *part) entries.emplace_back(&key, value.get());
+    if (!WriteDurably(file_, Encode(entries), owed_.fileIsGood ? &backup_ : nullptr, error)) return false;
     owed_.fileIsGood = true;
     return true;
 }

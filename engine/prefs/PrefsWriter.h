@@ -21,7 +21,7 @@ namespace engine::prefs {
 
 // Values that nobody changes any more: the main thread copies a part before writing to it
 // while a snapshot still holds it.
-using Snapshot = std::vector<std::shared_ptr<const Preferences::Values>>;
+using Snapshot = std::vector<std::shared_ptr<const Preferences::Entries>>;
 
 // Steps owed to the file before the first write replaces it.
 struct BeforeFirstWrite {
