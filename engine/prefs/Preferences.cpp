@@ -195,7 +195,9 @@ bool Preferences::WaitUntilWritten() {
 }
 
 void Preferences::Poll() {
-    if (!writer_) return;
+    // Every frame from the notice: nothing to do, and nothing allocated, while nothing happened.
+    if (!writer_ || writer_->changes() == changesSeen_) return;
+    changesSeen_ = writer_->changes();
     prefs::Writer::Report report = writer_->Take();
     for (auto& [level, line] : report.lines) log_->Write(level, line);
     if (report.failedAt > failedSeen_) {

@@ -107,6 +107,7 @@ private:
     int failedSaves_ = 0;
     uint64_t handed_ = 0;     // generation of the newest snapshot handed to the writer
     uint64_t failedSeen_ = 0; // newest failed generation already taken in
+    uint64_t changesSeen_ = 0;  // the writer's report as of the last Poll()
     Trouble trouble_ = Trouble::None;
     std::string troubleText_;
     // Start-up found the file a damaged file that could not be moved aside; the writer does it.

@@ -61,6 +61,7 @@ void Writer::Run() {
             report_.failedAt = generation;
             report_.failure = std::move(error);
         }
+        changes_.fetch_add(1, std::memory_order_release);
         idle_.notify_all();
     }
 }
@@ -69,6 +70,7 @@ bool Writer::Write(const Snapshot& snapshot, DiskError& error) {
     auto note = [&](LogLevel level, std::string line) {
         std::lock_guard lock(mutex_);
         report_.lines.emplace_back(level, std::move(line));
+        changes_.fetch_add(1, std::memory_order_release);
     };
     if (owed_.moveAside) {
         const auto aside = MoveAside(file_, error);

@@ -2,6 +2,7 @@
 // The store's writer thread. The main thread hands it snapshots; it writes them in order, and a
 // snapshot replaced by a newer one before its turn is never written (only the newest matters).
 // What happened comes back through Take(), on the main thread, which logs it.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
@@ -50,6 +51,8 @@ public:
     void Wait();
     // What happened since the last call (log lines are handed over once).
     Report Take();
+    // Counts every change to the report, so a caller can skip Take() while nothing happened.
+    uint64_t changes() const { return changes_.load(std::memory_order_acquire); }
 
 private:
     void Run();
@@ -65,6 +68,7 @@ private:
     bool busy_ = false;
     bool stop_ = false;
     Report report_;
+    std::atomic<uint64_t> changes_{0};
     std::thread thread_;  // last: starts once everything above is ready
 };
 
