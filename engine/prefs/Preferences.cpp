@@ -183,7 +183,10 @@ void Preferences::Save() {
         return;
     }
     Poll();
-    prefs::Snapshot snapshot(parts_.begin(), parts_.end());
+    prefs::Snapshot snapshot;
+    snapshot.reserve(kParts);
+    for (const Part& part : parts_)
+        if (!part->empty()) snapshot.push_back(part);
     writer_->Hand(++handed_, std::move(snapshot));
     dirty_ = false;
 }
