@@ -233,8 +233,11 @@ void Preferences::Load(prefs::KeyRules rules) {
     const fs::path folder = file_.parent_path().empty() ? fs::path(".") : file_.parent_path();
     switch (prefs::FolderLock::Take(folder, lock, error)) {
         case prefs::FolderLock::Result::Held:
+            prefs::RemoveLeftoverTemps(file_);  // nobody else can be writing them
             lock_ = std::move(lock);
-            prefs::RemoveLeftoverTemps(file_);
+            break;
+        case prefs::FolderLock::Result::Shared:
+            lock_ = std::move(lock);
             break;
         case prefs::FolderLock::Result::HeldByAnother:
             log_->Error("Preferences not opened: " + error.text);

@@ -250,7 +250,7 @@ FolderLock::Result FolderLock::Take(const fs::path& folder, std::shared_ptr<Fold
     std::lock_guard guard(g_locksMutex);
     if (auto held = g_locks[id].lock()) {
         lock = std::move(held);
-        return Result::Held;
+        return Result::Shared;
     }
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;

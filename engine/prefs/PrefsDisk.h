@@ -42,7 +42,8 @@ void RemoveLeftoverTemps(const std::filesystem::path& file);
 // same folder again in this process shares the lock.
 class FolderLock {
 public:
-    enum class Result { Held, HeldByAnother, Unavailable };
+    // Shared: this process held it already, and may be writing there.
+    enum class Result { Held, Shared, HeldByAnother, Unavailable };
     // Unavailable: the folder cannot be opened (it cannot be made, or is not readable);
     // nothing can be written there then either.
     static Result Take(const std::filesystem::path& folder, std::shared_ptr<FolderLock>& lock, DiskError& error);

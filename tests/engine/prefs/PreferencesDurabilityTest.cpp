@@ -130,6 +130,8 @@ TEST_F(PreferencesDurability, KillsAtRandomMomentsNeverTearTheFileNorLoseAWritte
         EXPECT_GE(found, written);
         EXPECT_EQ(prefs->GetString("pad").size(), static_cast<std::size_t>(found % 5000)) << "one snapshot, whole";
         EXPECT_EQ(CountLines(log, LogLevel::Warning) + CountLines(log, LogLevel::Error), 0);
+        for (const auto& entry : fs::directory_iterator(dir_))
+            EXPECT_EQ(entry.path().string().find(".tmp-"), std::string::npos) << "a killed save's temp file stays";
         if (HasFailure()) break;
     }
     EXPECT_GT(written, 0) << "no round got as far as a written value";
