@@ -1,6 +1,11 @@
 #pragma once
 // Every key the app keeps in the preference store, with its encoding. The odd-looking keys are
 // the real ones: stored data of players depends on them, so they never change.
+#include <cstdint>
+#include <limits>
+
+#include "engine/prefs/KeyRule.h"
+
 namespace core {
 
 inline constexpr const char* GEMS = "G_2_GMS";             // int: balance + 420; 0 = never set
@@ -31,5 +36,42 @@ inline constexpr int kGemOffset = 420;
 inline constexpr int kSetFlag = 420;
 // The hub day stamp's pattern.
 inline constexpr const char* kDayStampPattern = "yyyy/MM/dd";
+
+// What the engine and services keep there for the collection.
+inline constexpr const char* VIEWER_PROFILE = "viewer_profile";             // string: profile name
+inline constexpr const char* VIEWER_EYE_SEPARATION = "viewer_eye_separation";  // float: metres
+inline constexpr const char* AD_LOAD_FAILS = "debug_ad_load_fails";         // int: 1 = ads fail to load
+
+// The stored balance (balance + kGemOffset) never leaves this range; 0 is "never set".
+inline constexpr int32_t kGemsStoredMin = 0;
+inline constexpr int32_t kGemsStoredMax = std::numeric_limits<int32_t>::max();
+
+// What each key may hold. A loaded value of another type or out of range is reported and reads
+// as absent, so the code below sees what a new player would. The language has no range here:
+// a number outside the seven languages gives empty texts, as it always has.
+inline constexpr engine::prefs::KeyRule kKeyTable[] = {
+    {GEMS, false, engine::prefs::KeyType::Int, kGemsStoredMin, kGemsStoredMax},
+    {OPEN, false, engine::prefs::KeyType::Int, 0, kSetFlag},
+    {FIRST_OPEN, false, engine::prefs::KeyType::String},
+    {RATE_STATE, true, engine::prefs::KeyType::Int, 0, kSetFlag},  // the key alone, and day-stamped
+    {TODAYS_FIRST, true, engine::prefs::KeyType::Int, 0, kSetFlag},
+    {DALILY, true, engine::prefs::KeyType::Int, 0, 1},
+    {EXTRA, true, engine::prefs::KeyType::Int, 0, 1},
+    {LANGUAGE, false, engine::prefs::KeyType::Int},
+    {SOUND_SETTINGS, false, engine::prefs::KeyType::Int, 0, 1},
+    {VrModeState, false, engine::prefs::KeyType::Int, 0, 1},
+    {VrCamState, false, engine::prefs::KeyType::Float, 0.0, 0.16},  // the inset step never passes 0.16
+    {CHEST_SUFFIX, true, engine::prefs::KeyType::Int, 0, kSetFlag},
+    {G1_MAX_KILL, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {G2_LEVEL, false, engine::prefs::KeyType::Int, 0, 10000},  // a level's path grows with its number
+    {G3_HIGH_SCORE, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {G6_HIGH_SCORE, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {G7_HIGH_SCORE, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {G8_HIGH_SCORE, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {G10_HIGH_SCORE, false, engine::prefs::KeyType::Int, 0, std::numeric_limits<int32_t>::max()},
+    {VIEWER_PROFILE, false, engine::prefs::KeyType::String},
+    {VIEWER_EYE_SEPARATION, false, engine::prefs::KeyType::Float, 0.0, 1.0},
+    {AD_LOAD_FAILS, false, engine::prefs::KeyType::Int},
+};
 
 }  // namespace core

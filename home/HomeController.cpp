@@ -83,6 +83,8 @@ void HomeController::OnStart() {
 
     PassTime_ = static_cast<int32_t>(time().time);
 
+    // A flag found damaged is not a first open: that would start the player over.
+    if (p.WasDamaged(OPEN)) p.SetInt(OPEN, core::kSetFlag);
     if (p.GetInt(OPEN) != 0) {
         const engine::Date never{1, 1, 1};
         const engine::Date first = engine::ParseDate(p.GetString(FIRST_OPEN)).value_or(never);
@@ -109,7 +111,7 @@ void HomeController::OnStart() {
         p.SetInt(date_ + RATE_STATE, core::kSetFlag);
     }
 
-    Gems_ = p.GetInt(GEMS);
+    Gems_ = core::StoredGems(p);
     ShowGems();
 
     if (*core::AllMaster::MasterLoaded) {
@@ -285,7 +287,7 @@ void HomeController::RefreshExtraTimer() {
 }
 
 void HomeController::ClaimDailyBonus() {
-    Gems_ += kDailyBonus;
+    Gems_ = core::AddGems(Gems_, kDailyBonus);
     ShowGems();
     Hide(DailyClaimButton);
     Show(DailyCollected);
@@ -297,7 +299,7 @@ void HomeController::ClaimDailyBonus() {
 }
 
 void HomeController::ClaimExtraBonus() {
-    Gems_ += kExtraBonus;
+    Gems_ = core::AddGems(Gems_, kExtraBonus);
     ShowGems();
     Hide(ExtraClaimButton);
     Hide(ExtraBonusHint);

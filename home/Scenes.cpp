@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/AllMaster.h"
+#include "core/SaveNotice.h"
 #include "core/GameSettings.h"
 #include "core/Localize.h"
 #include "engine/runtime/Runtime.h"
@@ -555,6 +556,7 @@ void BuildHome(engine::Runtime& rt) {
     master.GS = &core::GameSettings::Default();
     master.SDK = 0;
     master.SkipLoadingScreen = false;
+    core::SaveNotice::Build(masterObject);
 
     rt.CreateObject("AdManager").Add<AdManager>()._adUnitId = AdManager::kDefaultUnitId;
 

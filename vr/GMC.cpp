@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Gems.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
@@ -48,17 +49,17 @@ void GMC::StoreGems() {
 }
 
 void GMC::AddGem(int gem) {
-    Gems += gem;
+    Gems = core::AddGems(Gems, gem);
     StoreGems();
 }
 
 void GMC::CutGem(int cut) {
-    Gems -= cut;
+    Gems = core::AddGems(Gems, -int64_t{cut});
     StoreGems();
 }
 
 void GMC::UpdateGem() {
-    Gems += 1;
+    Gems = core::AddGems(Gems, 1);
     StoreGems();
 }
 

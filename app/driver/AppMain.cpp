@@ -11,6 +11,7 @@
 #include "app/frontend/StatsOverlay.h"
 #include "app/frontend/WindowHost.h"
 #include "app/sandbox/Sandbox.h"
+#include "core/Keys.h"
 #include "engine/runtime/Runtime.h"
 #include "games/one/Scenes.h"
 #include "games/two/Scenes.h"
@@ -218,7 +219,12 @@ int RunApp(const AppOptions& options) {
     engine::RuntimeOptions ro;
     ro.dataFolder = options.dataDir.empty() ? DefaultDataFolder() : std::filesystem::path(options.dataDir);
     ro.seed = options.seed.value_or(static_cast<uint32_t>(std::random_device{}()));
+    ro.preferenceRules = core::kKeyTable;
     engine::Runtime rt(ro);
+    if (rt.prefs().trouble() == engine::Preferences::Trouble::FolderInUse) {
+        std::cerr << "vrgames: " << rt.prefs().troubleText() << "; only one can run on a data folder\n";
+        return 2;
+    }
 
     // A window when one can be had; otherwise the same run without one.
     std::unique_ptr<frontend::WindowHost> window;

@@ -1,11 +1,13 @@
 #include "engine/prefs/PrefsCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 namespace engine::prefs {
 
@@ -80,15 +82,37 @@ struct ToJson {
 }  // namespace
 
 std::string Encode(const Preferences::Values& values) {
+    std::vector<EntryRef> entries;
+    entries.reserve(values.size());
+    for (const auto& [key, value] : values) entries.emplace_back(&key, &value);
+    return Encode(entries);
+}
+
+std::string Encode(std::span<const EntryRef> entries) {
     json out = json::object();
-    for (const auto& [key, value] : values) out[key] = std::visit(ToJson{}, value);
+    for (const auto& [key, value] : entries) out[*key] = std::visit(ToJson{}, *value);
     const json doc = {{"format", kFormat}, {"values", std::move(out)}};
     // Bytes that are not UTF-8 cannot go into JSON; they become U+FFFD instead of losing the file.
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<Preferences::Values> Decode(std::string_view text, std::string& reason) {
-    const json doc = json::parse(text.begin(), text.end(), nullptr, false);
+std::optional<Preferences::Values> Decode(std::string_view text, std::string& reason,
+                                          std::vector<std::string>* repeated) {
+    // The parser keeps the last of two equal keys; the keys of "values" are watched for that.
+    std::string topKey;
+    std::unordered_set<std::string> seen;
+    const json::parser_callback_t watch = [&](int depth, json::parse_event_t event, json& parsed) {
+        if (event != json::parse_event_t::key || !parsed.is_string()) return true;
+        const auto& key = parsed.get_ref<const std::string&>();
+        if (depth == 1) topKey = key;
+        if (depth == 2 && topKey == "values" && repeated) {
+            if (!seen.insert(key).second &&
+                std::find(repeated->begin(), repeated->end(), key) == repeated->end())
+                repeated->push_back(key);
+        }
+        return true;
+    };
+    const json doc = json::parse(text.begin(), text.end(), repeated ? watch : nullptr, false);
     if (doc.is_discarded()) {
         reason = text.empty() ? "empty file" : "not JSON";
         return std::nullopt;

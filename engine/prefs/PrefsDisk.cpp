@@ -1,12 +1,17 @@
 #include "engine/prefs/PrefsDisk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace engine::prefs {
 
@@ -14,8 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Failure(std::string_view what, const fs::path& path, int err) {
-    return std::string(what) + " " + path.string() + ": " + std::strerror(err);
+DiskError Failure(std::string_view what, const fs::path& path, int err) {
+    return {err, std::string(what) + " " + path.string() + ": " + std::strerror(err)};
 }
 
 class FileHandle {
@@ -27,12 +32,9 @@ public:
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
     int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
     // Closing can report a late write error, so the writer checks it.
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
+    bool Close() { return ::close(release()) == 0; }
 
 private:
     int fd_;
@@ -49,6 +51,14 @@ fs::path WithSuffix(const fs::path& file, std::string_view suffix) {
     return out;
 }
 
+constexpr std::string_view kTempMark = ".tmp-";
+
+// "<file>.tmp-<pid>-<n>": no other process, and no other save of this one, writes the same file.
+fs::path TempFor(const fs::path& file) {
+    static std::atomic<unsigned> counter{0};
+    return WithSuffix(file, std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(++counter));
+}
+
 bool WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
         const ssize_t n = ::write(fd, data.data(), data.size());
@@ -62,8 +72,8 @@ bool WriteAll(int fd, std::string_view data) {
 }
 
 // A complete new file at `path`, on the disk before this returns.
-bool WriteSynced(const fs::path& path, std::string_view data, std::string& error) {
-    FileHandle fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+bool WriteSynced(const fs::path& path, std::string_view data, DiskError& error) {
+    FileHandle fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (fd.get() < 0) {
         error = Failure("cannot create", path, errno);
         return false;
@@ -77,7 +87,7 @@ bool WriteSynced(const fs::path& path, std::string_view data, std::string& error
 }
 
 // Renames only count once the folder entry itself is on the disk.
-bool SyncFolder(const fs::path& dir, std::string& error) {
+bool SyncFolder(const fs::path& dir, DiskError& error) {
     FileHandle fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0) {
         error = Failure("cannot open folder", dir, errno);
@@ -93,9 +103,8 @@ bool SyncFolder(const fs::path& dir, std::string& error) {
 
 // The current file becomes the backup. A hard link costs no copy; the file is then replaced
 // by rename, so the backup keeps the old contents.
-bool KeepBackup(const fs::path& file, const fs::path& backup, std::string& error) {
-    const fs::path temp = WithSuffix(backup, ".tmp");
-    ::unlink(temp.c_str());
+bool KeepBackup(const fs::path& file, const fs::path& backup, DiskError& error) {
+    const fs::path temp = TempFor(backup);
     if (::link(file.c_str(), temp.c_str()) != 0) {
         if (errno == ENOENT) return true;  // someone removed the file: nothing to keep
         // Memory-card file systems have no hard links; copy instead.
@@ -111,39 +120,69 @@ bool KeepBackup(const fs::path& file, const fs::path& backup, std::string& error
     return true;
 }
 
+// "<file>.damaged-YYYYMMDD-HHMMSS[-n]" that does not exist yet.
+fs::path AsideName(const fs::path& file) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    // Two damaged files in one second must not land on the same name.
+    const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
+    fs::path target = base;
+    struct stat info {};
+    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) target = WithSuffix(base, "-" + std::to_string(n));
+    return target;
+}
+
 }  // namespace
 
-ReadResult ReadWholeFile(const fs::path& file, std::string& text, std::string& error) {
-    FileHandle fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+ReadResult ReadWholeFile(const fs::path& file, std::string& text, DiskError& error) {
+    // Non-blocking, so a FIFO in the file's place cannot hold up the start.
+    FileHandle fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0) {
         if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
         error = Failure("cannot open", file, errno);
-        return ReadResult::Failed;
+        return ReadResult::Unreadable;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        error = Failure("cannot inspect", file, errno);
+        return ReadResult::Unreadable;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        error = {EINVAL, file.string() + " is not a regular file"};
+        return ReadResult::Unreadable;
     }
     text.clear();
-    char buffer[8192];
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = Failure("cannot read", file, errno);
-            return ReadResult::Failed;
+            return ReadResult::Unreadable;
         }
         if (n == 0) return ReadResult::Ok;
         text.append(buffer, static_cast<std::size_t>(n));
     }
 }
 
-bool WriteDurably(const fs::path& file, std::string_view text, const fs::path* backup, std::string& error) {
+bool WriteDurably(const fs::path& file, std::string_view text, const fs::path* backup, DiskError& error) {
     const fs::path dir = Folder(file);
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) {
-        error = "cannot create folder " + dir.string() + ": " + ec.message();
+        error = {ec.value(), "cannot create folder " + dir.string() + ": " + ec.message()};
         return false;
     }
-    const fs::path temp = WithSuffix(file, ".tmp");
-    if (!WriteSynced(temp, text, error)) return false;
+    const fs::path temp = TempFor(file);
+    if (!WriteSynced(temp, text, error)) {
+        error = Failure("cannot write a new copy of", file, error.code);  // the temp's name says nothing
+        return false;
+    }
     if (backup && !KeepBackup(file, *backup, error)) {
         ::unlink(temp.c_str());
         return false;
@@ -156,30 +195,82 @@ bool WriteDurably(const fs::path& file, std::string_view text, const fs::path* b
     return SyncFolder(dir, error);
 }
 
-fs::path MoveAside(const fs::path& file, std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-
-    // Two damaged files in one second must not land on the same name.
-    const fs::path base = WithSuffix(file, std::string(".damaged-") + stamp);
-    fs::path target = base;
-    struct stat info {};
-    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n) {
-        std::string suffix = "-";
-        suffix += std::to_string(n);
-        target = WithSuffix(base, suffix);
-    }
-
+fs::path MoveAside(const fs::path& file, DiskError& error) {
+    const fs::path target = AsideName(file);
     if (::rename(file.c_str(), target.c_str()) != 0) {
         error = Failure("cannot rename", file, errno);
         return {};
     }
-    std::string ignored;  // the rename happened; a lost folder sync only means seeing it again
+    DiskError ignored;  // the rename happened; a lost folder sync only means seeing it again
     SyncFolder(Folder(file), ignored);
     return target;
+}
+
+fs::path CopyAside(const fs::path& file, std::string_view text, DiskError& error) {
+    const fs::path target = AsideName(file);
+    if (!WriteDurably(target, text, nullptr, error)) return {};
+    return target;
+}
+
+void RemoveLeftoverTemps(const fs::path& file) {
+    std::error_code ec;
+    const std::string name = file.filename().string();
+    const std::string backup = WithSuffix(file, ".bak").filename().string();
+    for (fs::directory_iterator it(Folder(file), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string entry = it->path().filename().string();
+        for (const std::string& owner : {name, backup}) {
+            if (entry.size() > owner.size() && entry.starts_with(owner) &&
+                std::string_view(entry).substr(owner.size()).starts_with(kTempMark)) {
+                std::error_code ignored;
+                fs::remove(it->path(), ignored);
+            }
+        }
+    }
+}
+
+namespace {
+
+// The folders this process holds, so a second store on one folder shares the lock instead of
+// locking itself out (flock conflicts between two descriptors of one process too).
+std::mutex g_locksMutex;
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<FolderLock>> g_locks;
+
+}  // namespace
+
+FolderLock::Result FolderLock::Take(const fs::path& folder, std::shared_ptr<FolderLock>& lock, DiskError& error) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    FileHandle fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        error = Failure("cannot open folder", folder, errno);
+        return Result::Unavailable;
+    }
+    const std::pair<dev_t, ino_t> id{info.st_dev, info.st_ino};
+    std::lock_guard guard(g_locksMutex);
+    if (auto held = g_locks[id].lock()) {
+        lock = std::move(held);
+        return Result::Shared;
+    }
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err == EWOULDBLOCK) {
+            error = {err, "another copy of the app is using " + folder.string()};
+            return Result::HeldByAnother;
+        }
+        error = Failure("cannot lock folder", folder, err);
+        return Result::Unavailable;
+    }
+    lock.reset(new FolderLock(fd.release(), id.first, id.second));
+    g_locks[id] = lock;
+    return Result::Held;
+}
+
+FolderLock::~FolderLock() {
+    std::lock_guard guard(g_locksMutex);
+    const auto it = g_locks.find({dev_, ino_});
+    if (it != g_locks.end() && it->second.expired()) g_locks.erase(it);
+    ::close(fd_);
 }
 
 }  // namespace engine::prefs

@@ -43,7 +43,8 @@ Runtime::Runtime(RuntimeOptions options)
       random_(options_.seed) {
     log_.SetEcho(options_.echoLog);
     prefs_ = options_.memoryPreferences ? Preferences::InMemory()
-                                        : Preferences::OpenFile(options_.dataFolder / "preferences.json", log_);
+                                        : Preferences::OpenFile(options_.dataFolder / "preferences.json", log_,
+                                                                options_.preferenceRules);
     scenes_.push_back({0, "KeptAcrossScenes", {}});
     ++g_generation;
     g_current = this;
@@ -74,7 +75,10 @@ void Runtime::Shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
     prefs_->Save();
-    log_.Debug("Preferences saved on exit");
+    if (prefs_->WaitUntilWritten())
+        log_.Debug("Preferences saved on exit");
+    else
+        log_.Error("Preferences not saved on exit: " + prefs_->troubleText());
 }
 
 // ---------------------------------------------------------------------------------------------

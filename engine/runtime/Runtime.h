@@ -42,6 +42,7 @@ using Template = std::function<void(GameObject&)>;
 struct RuntimeOptions {
     std::filesystem::path dataFolder = "data";
     bool memoryPreferences = false;  // tests: nothing touches the disk
+    prefs::KeyRules preferenceRules;  // what each stored key may hold
     uint32_t seed = 1;
     bool echoLog = true;
 };
@@ -149,7 +150,8 @@ public:
     void DeliverTriggerLeft(GameObject& to, Collider& other);
     void DeliverContact(GameObject& to, const Contact& contact);
 
-    // An orderly exit: the preference store is saved, as the phone does when an app closes.
+    // An orderly exit: the preference store is saved and the save waited for, as the phone does
+    // when an app closes; the log says whether it reached the disk.
     void Shutdown();
 
 private:

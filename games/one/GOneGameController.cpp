@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Gems.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -109,14 +110,14 @@ void GOneGameController::ResumeLevel() {
     if (PC && PC->MachineGun) PC->MachineGun->gameObject().SetActive(true);
     Show(GameOverScreen, false);
     Show(Pointer, false);
-    gems -= kResumePrice;
+    gems = core::AddGems(gems, -int64_t{kResumePrice});
     prefs().SetInt(GEMS, gems);
     prefs().Save();
     ShowGems();
 }
 
 void GOneGameController::GetGem() {
-    gems += 1;
+    gems = core::AddGems(gems, 1);
     prefs().SetInt(GEMS, gems);
     prefs().Save();
     ShowGems();

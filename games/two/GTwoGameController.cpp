@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Gems.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Preferences.h"
@@ -156,7 +157,7 @@ void GTwoGameController::GameOver() {
 }
 
 void GTwoGameController::UpdateGem() {
-    Gems += 1;
+    Gems = core::AddGems(Gems, 1);
     prefs().SetInt(GEMS, Gems);
     if (designLength() - DesignPointer > MaxBrickCount)
         GemPointer = random().Range(DesignPointer + 1, DesignPointer + MaxBrickCount);
@@ -165,7 +166,7 @@ void GTwoGameController::UpdateGem() {
 }
 
 void GTwoGameController::CutGems(int32_t gems) {
-    Gems -= gems;
+    Gems = core::AddGems(Gems, -int64_t{gems});
     prefs().SetInt(GEMS, Gems);
     prefs().Save();
     ShowGems();

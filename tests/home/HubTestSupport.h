@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/AllMaster.h"
+#include "core/Keys.h"
 #include "engine/platform/Clock.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
@@ -25,7 +26,14 @@ inline engine::Date Day(int y, int m, int d) { return engine::Date{y, m, d}; }
 
 class Hub {
 public:
-    explicit Hub(engine::Date today = Day(2024, 3, 7)) {
+    explicit Hub(engine::Date today = Day(2024, 3, 7)) { SetUp(today); }
+    // The store in a folder on the disk, read against the collection's key table.
+    explicit Hub(const std::filesystem::path& dataFolder, engine::Date today = Day(2024, 3, 7))
+        : h(dataFolder, core::kKeyTable) {
+        SetUp(today);
+    }
+
+    void SetUp(engine::Date today) {
         home::RegisterHomeScenes();
         SetDate(today);
         auto& s = services::Services::Of(h.rt());

@@ -12,9 +12,18 @@ engine::RuntimeOptions TestOptions(uint32_t seed) {
     o.seed = seed;
     return o;
 }
+engine::RuntimeOptions OnDisk(const std::filesystem::path& dataFolder, engine::prefs::KeyRules rules) {
+    engine::RuntimeOptions o = TestOptions(7);
+    o.memoryPreferences = false;
+    o.dataFolder = dataFolder;
+    o.preferenceRules = rules;
+    return o;
+}
 }  // namespace
 
 Harness::Harness(float frameTime, uint32_t seed) : frameTime_(frameTime), rt_(TestOptions(seed)) {}
+Harness::Harness(const std::filesystem::path& dataFolder, engine::prefs::KeyRules rules)
+    : frameTime_(0.02f), rt_(OnDisk(dataFolder, rules)) {}
 
 void Harness::LoadFixture(const std::function<void(engine::Runtime&)>& build) {
     static int counter = 0;

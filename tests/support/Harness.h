@@ -1,6 +1,7 @@
 #pragma once
 // A runtime for tests: in-memory preferences, a quiet log, a fixed frame time and a seeded random
 // source. Load a registered scene or a fixture built on the spot, then step frames.
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace testing_support {
 class Harness {
 public:
     explicit Harness(float frameTime = 0.02f, uint32_t seed = 7);
+    // With the store in a folder on the disk instead, loaded against `rules`.
+    Harness(const std::filesystem::path& dataFolder, engine::prefs::KeyRules rules);
 
     engine::Runtime& rt() { return rt_; }
     engine::Log& log() { return rt_.log(); }

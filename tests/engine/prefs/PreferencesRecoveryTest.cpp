@@ -66,6 +66,7 @@ TEST_F(PreferencesRecovery, DamagedFileIsSetAsideAndTheBackupUsedWhenGood) {
 
             prefs->SetInt("G_2_GMS", 1);
             prefs->Save();
+            EXPECT_TRUE(prefs->WaitUntilWritten());
             EXPECT_EQ(ReadText(aside[0]), c.text);
             EXPECT_EQ(Preferences::OpenFile(file, log)->GetInt("G_2_GMS"), 1);
         }

@@ -156,6 +156,7 @@ TEST_F(PreferencesFile, WritesReachTheDiskOnlyOnSave) {
     EXPECT_FALSE(fs::exists(file));
 
     prefs->Save();
+    EXPECT_TRUE(prefs->WaitUntilWritten());
     EXPECT_FALSE(prefs->HasUnsavedChanges());
     prefs->SetInt("G_2_GMS", 500);
     prefs->SetString("unsaved", "x");
@@ -171,12 +172,15 @@ TEST_F(PreferencesFile, SaveKeepsThePreviousFileAsBackup) {
     auto prefs = Open();
     prefs->SetInt("G_2_GMS", 10);
     prefs->Save();
+    prefs->WaitUntilWritten();  // else the writer may only ever see the newer snapshot
     prefs->SetInt("G_2_GMS", 20);
     prefs->Save();
+    prefs->WaitUntilWritten();
 
     EXPECT_EQ(Open()->GetInt("G_2_GMS"), 20);
     EXPECT_EQ(Preferences::OpenFile(Preferences::BackupFileFor(File()), log_)->GetInt("G_2_GMS"), 10);
-    EXPECT_FALSE(fs::exists(fs::path(File()) += ".tmp"));
+    for (const auto& entry : fs::directory_iterator(dir_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
 }
 
 TEST_F(PreferencesFile, FailedSaveIsLoggedAndKeepsWritesPending) {
@@ -184,6 +188,7 @@ TEST_F(PreferencesFile, FailedSaveIsLoggedAndKeepsWritesPending) {
     auto prefs = Preferences::OpenFile(dir_ / "not-a-folder" / "prefs.json", log_);
     prefs->SetInt("G_2_GMS", 445);
     prefs->Save();
+    EXPECT_FALSE(prefs->WaitUntilWritten());
     EXPECT_EQ(prefs->SaveCount(), 1);
     EXPECT_TRUE(prefs->HasUnsavedChanges());
     EXPECT_EQ(CountLines(log_, LogLevel::Error), 1);

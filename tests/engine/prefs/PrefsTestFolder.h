@@ -1,11 +1,13 @@
 #pragma once
 // A fresh folder per test under the system temp folder, removed afterwards.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <regex>
@@ -55,9 +57,29 @@ protected:
         std::sort(found.begin(), found.end());
         return found;
     }
+    static bool Mentions(const Log& log, std::string_view part) {
+        return std::any_of(log.Lines().begin(), log.Lines().end(),
+                           [&](const LogLine& line) { return line.text.find(part) != std::string::npos; });
+    }
     static int CountLines(const Log& log, LogLevel level) {
         return static_cast<int>(std::count_if(log.Lines().begin(), log.Lines().end(),
                                               [&](const LogLine& line) { return line.level == level; }));
+    }
+
+    // Runs `body` in a child process as an ordinary user: root reads and writes anything, so a
+    // permission case run as root would prove nothing. The child's failed expectations, a crash
+    // or a hang fail the test.
+    static void RunAsPlayer(const std::function<void()>& body) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(20);
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+            body();
+            ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
     }
 
     fs::path dir_;

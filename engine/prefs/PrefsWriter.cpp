@@ -1,0 +1,97 @@
+#include "engine/prefs/PrefsWriter.h"
+
+#include "engine/prefs/PrefsCodec.h"
+
+namespace engine::prefs {
+
+Writer::Writer(std::filesystem::path file, BeforeFirstWrite owed)
+    : file_(std::move(file)),
+      backup_(Preferences::BackupFileFor(file_)),
+      owed_(std::move(owed)),
+      thread_([this] { Run(); }) {}
+
+Writer::~Writer() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void Writer::Hand(uint64_t generation, Snapshot snapshot) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.emplace(generation, std::move(snapshot));
+    }
+    wake_.notify_one();
+}
+
+void Writer::Wait() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [&] { return !pending_ && !busy_; });
+}
+
+Writer::Report Writer::Take() {
+    std::lock_guard lock(mutex_);
+    Report out = report_;
+    report_.lines.clear();
+    return out;
+}
+
+void Writer::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return pending_ || stop_; });
+        if (!pending_) return;
+        auto [generation, snapshot] = std::move(*pending_);
+        pending_.reset();
+        busy_ = true;
+        lock.unlock();
+
+        DiskError error;
+        const bool ok = Write(snapshot, error);
+        snapshot.clear();  // the main thread may write to these parts in place again
+
+        lock.lock();
+        busy_ = false;
+        if (ok) {
+            report_.written = generation;
+        } else {
+            report_.failedAt = generation;
+            report_.failure = std::move(error);
+        }
+        changes_.fetch_add(1, std::memory_order_release);
+        idle_.notify_all();
+    }
+}
+
+bool Writer::Write(const Snapshot& snapshot, DiskError& error) {
+    auto note = [&](LogLevel level, std::string line) {
+        std::lock_guard lock(mutex_);
+        report_.lines.emplace_back(level, std::move(line));
+        changes_.fetch_add(1, std::memory_order_release);
+    };
+    if (owed_.moveAside) {
+        const auto aside = MoveAside(file_, error);
+        if (aside.empty()) return false;
+        note(LogLevel::Warning, "Preferences file " + file_.string() + " found damaged at start-up; moved it to " +
+                                    aside.string());
+        owed_.moveAside = false;
+    }
+    if (!owed_.copyAside.empty()) {
+        const auto aside = CopyAside(file_, owed_.copyAside, error);
+        if (aside.empty()) return false;
+        note(LogLevel::Warning, "Preferences file " + file_.string() + " as found at start-up is kept at " +
+                                    aside.string());
+        owed_.copyAside.clear();
+    }
+    std::vector<EntryRef> entries;
+    for (const auto& part : snapshot)
+        for (const auto& [key, value] : *part) entries.emplace_back(&key, value.get());
+    if (!WriteDurably(file_, Encode(entries), owed_.fileIsGood ? &backup_ : nullptr, error)) return false;
+    owed_.fileIsGood = true;
+    return true;
+}
+
+}  // namespace engine::prefs
