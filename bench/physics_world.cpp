@@ -137,6 +137,57 @@ void BM_MovingTriggers500(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingTriggers500)->Unit(benchmark::kMicrosecond);
 
+// 10,000 static boxes and nothing that moves: what scenery costs a step when it just stands there.
+void BM_StaticColliders10k(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    SceneRegistry::Add("BenchStatic", [](Runtime& r) {
+        for (int i = 0; i < 10000; ++i)
+            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
+    });
+    rt.LoadSceneNow("BenchStatic");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_StaticColliders10k)->Unit(benchmark::kMicrosecond);
+
+// A pooled bullet taken out and put back each step, as a gun's pool does: a moving body with its
+// box, switched off and on, among the resting crates' floor. Counts what a cycle allocates.
+void BM_PoolCycle(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    GameObject* bullet = nullptr;
+    SceneRegistry::Add("BenchPool", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        bullet = &Box(r, {0, 2, 0}, {0.1f, 0.1f, 0.3f});
+        bullet->Add<Body>().SetUseGravity(false);
+    });
+    rt.LoadSceneNow("BenchPool");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    auto cycle = [&] {
+        bullet->SetActive(false);
+        rt.Frame(kStep);
+        bullet->SetActive(true);
+        bullet->transform().SetPosition({0, 2, 0});
+        bullet->Get<Body>()->SetVelocity({0, 0, 10});
+        rt.Frame(kStep);
+    };
+    for (int i = 0; i < 10; ++i) cycle();
+    const long before = bench::heapAllocations.load();
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["allocs_per_cycle"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(cycles));
+}
+BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
+
 // 100 rays of 50 units each against 2,000 static boxes: a shooter's worth of aiming in one step.
 void BM_Rays100(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());

@@ -20,6 +20,7 @@ void Body::OnDisabled() {
 
 Body::~Body() {
     if (world_ && slot_) world_->RemoveBody(*this);
+    if (world_ && spare_) world_->ForgetSpare(*this);
 }
 
 void Body::Changed() {

@@ -49,21 +49,58 @@ int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameOb
 
 struct BodySlot;
 
+// What a collider's Bullet shape was made from: the same key, the same shape.
+struct ShapeKey {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vec3 size;  // box edges; radius, height and axis for the round ones
+    const CollisionMesh* mesh = nullptr;
+    Vec3 scale;
+
+    bool operator==(const ShapeKey& o) const {
+        return kind == o.kind && Same(size, o.size) && mesh == o.mesh && Same(scale, o.scale);
+    }
+};
+
+static ShapeKey KeyOf(const Collider& c) {
+    ShapeKey k;
+    k.kind = c.shape();
+    k.scale = c.transform().lossyScale();
+    switch (c.shape()) {
+        case Collider::Shape::Box: k.size = static_cast<const BoxCollider&>(c).size(); break;
+        case Collider::Shape::Sphere: k.size = {static_cast<const SphereCollider&>(c).radius(), 0.0f, 0.0f}; break;
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            k.size = {cap.radius(), cap.height(), static_cast<float>(cap.direction())};
+            break;
+        }
+        case Collider::Shape::Controller: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            k.size = {cc.radius(), cc.height(), 0.0f};
+            break;
+        }
+        case Collider::Shape::Mesh: k.mesh = static_cast<const MeshCollider&>(c).mesh().get(); break;
+    }
+    return k;
+}
+
 struct ColliderSlot {
     Collider* collider = nullptr;
     BodySlot* body = nullptr;         // the body it rides on; null when static or a controller
     btCollisionShape* shape = nullptr;
+    ShapeKey key;                     // what the shape was made from
+    uint64_t shapeSerial = 0;         // tells a remade shape from the one before, whatever its address
     btTriangleIndexVertexArray* meshArray = nullptr;
     std::vector<float> meshVertices;  // baked at the world scale
     std::vector<int> meshIndices;
-    btCollisionObject* object = nullptr;  // static object, follower or controller
+    btCollisionObject* object = nullptr;  // static object, follower or controller, in the world
+    btCollisionObject* kept = nullptr;    // the same, out of the world, for the collider's return
     int child = -1;                       // index among the body's solids
     Vec3 scale;                           // world scale the shape was made for
     Vec3 lastPosition;                    // world pose, or pose in the body's frame
     Quat lastRotation;
     Vec3 objectPosition;                  // the object's pose when last placed (static ones)
     Quat objectRotation;
-    std::size_t index = 0;
+    std::size_t index = 0;  // among the live colliders, or the spare ones
     bool pending = true;
     bool warnedMesh = false;
 };
@@ -72,6 +109,8 @@ struct BodySlot {
     Body* body = nullptr;
     btRigidBody* rb = nullptr;
     btCompoundShape* compound = nullptr;  // null when the body has one collider at its origin
+    btCompoundShape* keptCompound = nullptr;  // the last compound, while the body goes without
+    std::vector<uint64_t> compoundShapes;     // the shapes the compound was made of, by serial
     btEmptyShape* empty = nullptr;        // the shape of a body with no solid colliders
     std::vector<ColliderSlot*> solids;
     std::vector<ColliderSlot*> triggers;
@@ -80,10 +119,11 @@ struct BodySlot {
     Vec3 preVelocity;   // velocity as the step began
     Vec3 kinematicVelocity;
     float ccdRadius = 0.0f;
-    std::size_t index = 0;
+    std::size_t index = 0;  // among the live bodies, or the spare ones
     bool pending = true;
     bool inWorld = false;
-    bool moved = false;  // written to by this step: the transform follows
+    bool returning = true;  // (back) in the world: starts from the component's velocities
+    bool moved = false;     // written to by this step: the transform follows
 };
 
 namespace {
@@ -185,6 +225,14 @@ struct PhysicsWorld::Impl {
     std::vector<BodySlot*> bodies;
     std::vector<ColliderSlot*> pendingColliders;
     std::vector<BodySlot*> pendingBodies;
+    std::vector<ColliderSlot*> resolvingColliders;
+    std::vector<BodySlot*> resolvingBodies;
+    // Switched off: kept whole, so a pool's objects come back without making anything anew.
+    std::vector<ColliderSlot*> spareColliders;
+    std::vector<BodySlot*> spareBodies;
+    uint64_t nextShapeSerial = 1;
+    std::vector<Transform*> walk;   // scratch for going down a body's objects
+    std::vector<Leaving> leaving;   // scratch for the "left" a removal tells
 
     std::vector<Pair> touching;  // sorted by serials
     std::vector<Pair> current;
@@ -204,16 +252,51 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         for (ColliderSlot* c : colliders) {
             DropCollider(*c);
-            FreeShape(*c);
             c->collider->slot_ = nullptr;
-            delete c;
+            Delete(c);
+        }
+        for (ColliderSlot* c : spareColliders) {
+            c->collider->spare_ = nullptr;
+            Delete(c);
         }
         for (BodySlot* b : bodies) {
             DropBody(*b);
             b->body->slot_ = nullptr;
-            delete b;
+            Delete(b);
+        }
+        for (BodySlot* b : spareBodies) {
+            b->body->spare_ = nullptr;
+            Delete(b);
         }
         world.reset();
+    }
+
+    // Out of the world already.
+    void Delete(ColliderSlot* s) {
+        delete s->kept;
+        FreeShape(*s);
+        delete s;
+    }
+
+    void Delete(BodySlot* b) {
+        delete b->rb;
+        delete b->compound;
+        delete b->keptCompound;
+        delete b->empty;
+        delete b;
+    }
+
+    template <class Slot>
+    static void Unlist(std::vector<Slot*>& list, Slot* s) {
+        list[s->index] = list.back();
+        list[s->index]->index = s->index;
+        list.pop_back();
+    }
+
+    template <class Slot>
+    static void List(std::vector<Slot*>& list, Slot* s) {
+        s->index = list.size();
+        list.push_back(s);
     }
 
     void MakeWorld() {
@@ -261,6 +344,8 @@ struct PhysicsWorld::Impl {
     void BuildShape(ColliderSlot& s) {
         FreeShape(s);
         Collider& c = *s.collider;
+        s.key = KeyOf(c);
+        s.shapeSerial = nextShapeSerial++;
         const Vec3 signedScale = c.transform().lossyScale();
         const Vec3 sc = Abs(signedScale);
         s.scale = signedScale;
@@ -343,16 +428,17 @@ struct PhysicsWorld::Impl {
         pendingColliders.push_back(&s);
     }
 
-    void FreeObject(ColliderSlot& s) {
+    // Out of the Bullet world, kept for when it comes back.
+    void TakeOut(ColliderSlot& s) {
         if (!s.object) return;
         world->removeCollisionObject(s.object);
-        delete s.object;
+        s.kept = s.object;
         s.object = nullptr;
     }
 
     // Takes the collider out of wherever it is in the Bullet world; its shape stays.
     void DropCollider(ColliderSlot& s) {
-        FreeObject(s);
+        TakeOut(s);
         if (BodySlot* b = s.body) {
             MarkBodyPending(*b);
             std::erase(b->solids, &s);
@@ -362,22 +448,17 @@ struct PhysicsWorld::Impl {
         s.child = -1;
     }
 
+    // Takes the body out of the world and lets its colliders go; its Bullet body stays.
     void DropBody(BodySlot& b) {
         if (b.inWorld) world->removeRigidBody(b.rb);
         b.inWorld = false;
-        delete b.rb;
-        b.rb = nullptr;
-        delete b.compound;
-        b.compound = nullptr;
-        delete b.empty;
-        b.empty = nullptr;
         for (ColliderSlot* c : b.solids) {
             c->body = nullptr;
             c->child = -1;
             MarkPending(*c);
         }
         for (ColliderSlot* c : b.triggers) {
-            FreeObject(*c);
+            TakeOut(*c);
             c->body = nullptr;
             MarkPending(*c);
         }
@@ -394,7 +475,8 @@ struct PhysicsWorld::Impl {
     }
 
     btCollisionObject* MakeObject(ColliderSlot& s, Kind kind) {
-        auto* o = new btCollisionObject();
+        btCollisionObject* o = s.kept ? s.kept : new btCollisionObject();
+        s.kept = nullptr;
         o->setCollisionShape(s.shape);
         o->setUserPointer(&s);
         o->setUserIndex(kind);
@@ -417,7 +499,8 @@ struct PhysicsWorld::Impl {
         s.pending = false;
         DropCollider(s);
         Collider& c = *s.collider;
-        BuildShape(s);
+        // A collider back from being switched off, or moved to another body, keeps its shape.
+        if (!s.shape || !(s.key == KeyOf(c))) BuildShape(s);
         if (!s.shape) return;  // nothing to collide with (an empty mesh): registered, not in the world
         BodySlot* b = c.shape() == Collider::Shape::Controller ? nullptr : FindBody(c);
         if (b && c.shape() == Collider::Shape::Mesh) {
@@ -461,23 +544,38 @@ struct PhysicsWorld::Impl {
         std::sort(b.solids.begin(), b.solids.end(),
                   [](ColliderSlot* x, ColliderSlot* y) { return x->collider->serial() < y->collider->serial(); });
 
-        delete b.compound;
-        b.compound = nullptr;
+        // The last compound is kept while unused, and used again when made of the same shapes.
+        btCompoundShape* old = b.compound ? b.compound : b.keptCompound;
+        b.compound = b.keptCompound = nullptr;
         btCollisionShape* shape = nullptr;
         const bool direct = b.solids.size() == 1 && Near(b.solids[0]->lastPosition, Vec3{}) &&
                             b.solids[0]->lastRotation == Quat::Identity();
         if (direct) {
             shape = b.solids[0]->shape;
             b.solids[0]->child = 0;
+            b.keptCompound = old;
         } else if (!b.solids.empty()) {
-            b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
-            for (std::size_t i = 0; i < b.solids.size(); ++i) {
-                ColliderSlot& s = *b.solids[i];
-                b.compound->addChildShape(Pose(s.lastPosition, s.lastRotation), s.shape);
-                s.child = static_cast<int>(i);
+            bool same = old && b.compoundShapes.size() == b.solids.size();
+            for (std::size_t i = 0; same && i < b.solids.size(); ++i) {
+                const ColliderSlot& s = *b.solids[i];
+                same = b.compoundShapes[i] == s.shapeSerial &&
+                       old->getChildTransform(static_cast<int>(i)) == Pose(s.lastPosition, s.lastRotation);
             }
+            if (same) {
+                b.compound = old;
+            } else {
+                delete old;
+                b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
+                b.compoundShapes.clear();
+                for (const ColliderSlot* s : b.solids) {
+                    b.compound->addChildShape(Pose(s->lastPosition, s->lastRotation), s->shape);
+                    b.compoundShapes.push_back(s->shapeSerial);
+                }
+            }
+            for (std::size_t i = 0; i < b.solids.size(); ++i) b.solids[i]->child = static_cast<int>(i);
             shape = b.compound;
         } else {
+            b.keptCompound = old;
             if (!b.empty) b.empty = new btEmptyShape();
             shape = b.empty;
         }
@@ -493,8 +591,20 @@ struct PhysicsWorld::Impl {
             b.rb = new btRigidBody(info);
             b.rb->setUserPointer(&b);
             b.rb->setUserIndex(kBodyObject);
+        }
+        if (b.returning) {
+            // As a new body would start: from the component's velocities, no force, no history.
+            b.returning = false;
+            b.rb->setCollisionShape(shape);
+            b.rb->setMassProps(mass, inertia);
+            b.rb->clearForces();
             b.rb->setLinearVelocity(Bt(body.velocity_));
             b.rb->setAngularVelocity(Bt(body.angularVelocity_));
+            b.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            b.rb->setHitFraction(1.0f);
+            b.rb->forceActivationState(ACTIVE_TAG);
+            b.rb->setDeactivationTime(0);
             b.rb->setWorldTransform(pose);
             b.rb->setInterpolationWorldTransform(pose);
         } else {
@@ -555,15 +665,16 @@ struct PhysicsWorld::Impl {
 
     void ResolvePending() {
         // Colliders that may change body: those of new or changed bodies are already listed.
+        // Worked through from lists of their own, which keep their room as the pending ones do.
         while (!pendingColliders.empty() || !pendingBodies.empty()) {
-            std::vector<ColliderSlot*> cs;
-            cs.swap(pendingColliders);
-            for (ColliderSlot* s : cs)
+            resolvingColliders.swap(pendingColliders);
+            for (ColliderSlot* s : resolvingColliders)
                 if (s->pending) ResolveCollider(*s);
-            std::vector<BodySlot*> bs;
-            bs.swap(pendingBodies);
-            for (BodySlot* b : bs)
+            resolvingColliders.clear();
+            resolvingBodies.swap(pendingBodies);
+            for (BodySlot* b : resolvingBodies)
                 if (b->pending) RebuildBody(*b);
+            resolvingBodies.clear();
         }
     }
 
@@ -955,35 +1066,36 @@ struct PhysicsWorld::Impl {
         Collider& c = *s->collider;
         // Bodies resting on it should notice it has gone.
         WakeTouching(c);
+        // The scratch list is taken while in use: a hook told below may switch off another one.
         std::vector<Leaving> left;
+        left.swap(leaving);
         for (const Pair& p : touching)
             if ((p.a == &c || p.b == &c) && p.trigger && p.announced) left.push_back({p.a, p.b, OwnerOf(*p.a), OwnerOf(*p.b)});
         std::erase_if(touching, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
         std::erase_if(sweepPairs, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
 
         DropCollider(*s);
-        FreeShape(*s);
         if (s->pending) std::erase(pendingColliders, s);
-        colliders[s->index] = colliders.back();
-        colliders[s->index]->index = s->index;
-        colliders.pop_back();
+        Unlist(colliders, s);
+        List(spareColliders, s);
         c.slot_ = nullptr;
-        delete s;
-        if (!tellLeft) return;
-        for (const Leaving& p : left) {
-            Tell(*p.a, p.ownerA, *p.b, false);
-            Tell(*p.b, p.ownerB, *p.a, false);
-        }
+        c.spare_ = s;
+        if (tellLeft)
+            for (const Leaving& p : left) {
+                Tell(*p.a, p.ownerA, *p.b, false);
+                Tell(*p.b, p.ownerB, *p.a, false);
+            }
+        left.clear();
+        if (leaving.capacity() < left.capacity()) leaving.swap(left);
     }
 
     void Remove(BodySlot* b) {
         DropBody(*b);
         if (b->pending) std::erase(pendingBodies, b);
-        bodies[b->index] = bodies.back();
-        bodies[b->index]->index = b->index;
-        bodies.pop_back();
+        Unlist(bodies, b);
+        List(spareBodies, b);
         b->body->slot_ = nullptr;
-        delete b;
+        b->body->spare_ = b;
     }
 };
 
@@ -994,12 +1106,33 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.slot_) return;
-    auto* s = new ColliderSlot();
-    s->collider = &c;
-    s->index = impl_->colliders.size();
-    impl_->colliders.push_back(s);
-    impl_->pendingColliders.push_back(s);
+    Impl& m = *impl_;
+    ColliderSlot* s = c.spare_;
+    if (s) {
+        Impl::Unlist(m.spareColliders, s);
+        c.spare_ = nullptr;
+    } else {
+        s = new ColliderSlot();
+        s->collider = &c;
+    }
+    Impl::List(m.colliders, s);
+    s->pending = true;
+    m.pendingColliders.push_back(s);
     c.slot_ = s;
+}
+
+void PhysicsWorld::ForgetSpare(Collider& c) {
+    if (!c.spare_) return;
+    Impl::Unlist(impl_->spareColliders, c.spare_);
+    impl_->Delete(c.spare_);
+    c.spare_ = nullptr;
+}
+
+void PhysicsWorld::ForgetSpare(Body& b) {
+    if (!b.spare_) return;
+    Impl::Unlist(impl_->spareBodies, b.spare_);
+    impl_->Delete(b.spare_);
+    b.spare_ = nullptr;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool tellLeft) {
@@ -1012,14 +1145,25 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 void PhysicsWorld::AddBody(Body& b) {
     if (b.slot_) return;
-    auto* s = new BodySlot();
-    s->body = &b;
-    s->index = impl_->bodies.size();
-    impl_->bodies.push_back(s);
-    impl_->pendingBodies.push_back(s);
+    Impl& m = *impl_;
+    BodySlot* s = b.spare_;
+    if (s) {
+        Impl::Unlist(m.spareBodies, s);
+        b.spare_ = nullptr;
+        s->preVelocity = s->kinematicVelocity = {};
+        s->moved = false;
+        s->returning = true;
+    } else {
+        s = new BodySlot();
+        s->body = &b;
+    }
+    Impl::List(m.bodies, s);
+    s->pending = true;
+    m.pendingBodies.push_back(s);
     b.slot_ = s;
     // Colliders below it may ride on it now.
-    std::vector<Transform*> stack{&b.transform()};
+    std::vector<Transform*>& stack = m.walk;
+    stack.assign(1, &b.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();

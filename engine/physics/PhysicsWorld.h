@@ -31,6 +31,9 @@ public:
     void AddBody(Body& b);
     void RemoveBody(Body& b);
     void BodyChanged(Body& b);
+    // A component going for good: what it kept while switched off is freed.
+    void ForgetSpare(Collider& c);
+    void ForgetSpare(Body& b);
 
     // --- The step -------------------------------------------------------------------------
     // Makes what was added or changed, then (when asked) catches up with moved transforms.
