@@ -101,6 +101,7 @@ struct ColliderSlot {
     Vec3 objectPosition;                  // the object's pose when last placed (static ones)
     Quat objectRotation;
     std::size_t index = 0;  // among the live colliders, or the spare ones
+    uint64_t placedAt = 0;  // the step it was last put in the world or moved there
     bool pending = true;
     bool warnedMesh = false;
 };
@@ -120,6 +121,7 @@ struct BodySlot {
     Vec3 kinematicVelocity;
     float ccdRadius = 0.0f;
     std::size_t index = 0;  // among the live bodies, or the spare ones
+    uint64_t awakeAt = 0;   // the last step it was awake, or made
     bool pending = true;
     bool inWorld = false;
     bool returning = true;  // (back) in the world: starts from the component's velocities
@@ -179,6 +181,7 @@ struct Pair {
     Vec3 normal;  // towards a
     bool trigger;
     bool announced;
+    bool fromManifold;  // read from Bullet's contact points, not found by our own tests
 
     bool operator<(const Pair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool SameAs(const Pair& o) const { return sa == o.sa && sb == o.sb; }
@@ -236,6 +239,13 @@ struct PhysicsWorld::Impl {
 
     std::vector<Pair> touching;  // sorted by serials
     std::vector<Pair> current;
+    std::vector<Pair> carried;  // pairs of resting objects, kept from the last step
+    std::vector<Pair> fresh;    // pairs worked out this step
+    std::size_t looseTouching = 0;  // touching pairs found by our own tests, not read from Bullet
+    uint64_t steps = 1;             // counts the steps; placements and wakes are stamped with it
+    uint64_t lastPlacement = 0;     // the step a static collider was last put or moved
+    int walkers = 0;                // character controllers in the world
+    uint64_t seenChanges = ~uint64_t{0};  // the transforms' change count when last compared
     std::vector<Event> events;
     std::vector<Pair> sweepPairs;
     std::vector<Pair> triggerPairs;  // found by the overlap tests during the step
@@ -431,6 +441,7 @@ struct PhysicsWorld::Impl {
     // Out of the Bullet world, kept for when it comes back.
     void TakeOut(ColliderSlot& s) {
         if (!s.object) return;
+        if (s.object->getUserIndex() == kControllerObject) --walkers;
         world->removeCollisionObject(s.object);
         s.kept = s.object;
         s.object = nullptr;
@@ -534,10 +545,13 @@ struct PhysicsWorld::Impl {
         s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
         world->addCollisionObject(s.object, 1, -1);
         s.object->forceActivationState(controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        s.placedAt = lastPlacement = steps;
+        if (controller) ++walkers;
     }
 
     void RebuildBody(BodySlot& b) {
         b.pending = false;
+        b.awakeAt = steps;
         Body& body = *b.body;
         if (b.inWorld) world->removeRigidBody(b.rb);
         b.inWorld = false;
@@ -689,6 +703,8 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncPoses() {
+        // No transform has changed since the world last looked: there is nothing to catch up with.
+        if (Transform::changeCount() == seenChanges) return;
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             const Transform& t = b->body->transform();
@@ -745,8 +761,10 @@ struct PhysicsWorld::Impl {
             s->object->setWorldTransform(Pose(p, q));
             s->object->setInterpolationWorldTransform(s->object->getWorldTransform());
             world->updateSingleAabb(s->object);
+            s->placedAt = lastPlacement = steps;
             if (c.shape() != Collider::Shape::Controller) WakeTouching(c);
         }
+        seenChanges = Transform::changeCount();
         if (!pendingColliders.empty() || !pendingBodies.empty()) ResolvePending();
     }
 
@@ -895,8 +913,8 @@ struct PhysicsWorld::Impl {
     }
 
     // normal points towards a.
-    void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal) {
-        Pair p{&a, &b, a.serial(), b.serial(), point, normal, a.isTrigger() || b.isTrigger(), false};
+    void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal, bool fromManifold = false) {
+        Pair p{&a, &b, a.serial(), b.serial(), point, normal, a.isTrigger() || b.isTrigger(), false, fromManifold};
         if (p.sa > p.sb) {
             std::swap(p.a, p.b);
             std::swap(p.sa, p.sb);
@@ -905,13 +923,37 @@ struct PhysicsWorld::Impl {
         into.push_back(p);
     }
 
+    // Bullet leaves the contact points of two resting objects as they were: a static one not placed
+    // since the last step, or a body asleep since before it (woken or remade, it is awake for
+    // seconds). Their pair, touching or not, is then what it was.
+    bool Rested(const btCollisionObject* o) const {
+        switch (o->getUserIndex()) {
+            case kStaticObject: return static_cast<const ColliderSlot*>(o->getUserPointer())->placedAt != steps;
+            case kBodyObject: return !o->isActive() && static_cast<const BodySlot*>(o->getUserPointer())->awakeAt + 1 < steps;
+            default: return false;  // followers and walkers are placed by hand
+        }
+    }
+
+    bool Rested(const Collider& c) const {
+        const ColliderSlot* s = c.slot_;
+        if (!s) return false;
+        if (s->object) return Rested(s->object);
+        return s->body && s->body->rb && s->body->inWorld && Rested(s->body->rb);
+    }
+
     void GatherPairs() {
-        current.clear();
-        // This list and the touching one swap every step: keep both roomy so neither grows often.
-        if (current.capacity() < touching.size() * 2) current.reserve(touching.size() * 2 + 64);
+        // These lists and the touching one trade places every step: keep them all roomy.
+        const std::size_t room = touching.size() * 2 + 64;
+        for (std::vector<Pair>* v : {&current, &carried, &fresh})
+            if (v->capacity() < room) v->reserve(room);
+        carried.clear();
+        fresh.clear();
+        for (const Pair& p : touching)
+            if (p.fromManifold && Rested(*p.a) && Rested(*p.b)) carried.push_back(p);
         const int n = dispatcher->getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            if (Rested(m->getBody0()) && Rested(m->getBody1())) continue;
             const int k = m->getNumContacts();
             if (k == 0) continue;
             int best = 0;
@@ -923,13 +965,17 @@ struct PhysicsWorld::Impl {
             ColliderSlot* b = SlotOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
             const Vec3 point = Ev((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            AddPair(current, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB));
+            AddPair(fresh, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB), true);
         }
-        current.insert(current.end(), sweepPairs.begin(), sweepPairs.end());
-        current.insert(current.end(), triggerPairs.begin(), triggerPairs.end());
+        fresh.insert(fresh.end(), sweepPairs.begin(), sweepPairs.end());
+        fresh.insert(fresh.end(), triggerPairs.begin(), triggerPairs.end());
+        looseTouching = sweepPairs.size() + triggerPairs.size();
         sweepPairs.clear();
         triggerPairs.clear();
-        std::sort(current.begin(), current.end());
+        // Only what was worked out anew is sorted; the rest keeps its place.
+        std::sort(fresh.begin(), fresh.end());
+        current.clear();
+        std::merge(carried.begin(), carried.end(), fresh.begin(), fresh.end(), std::back_inserter(current));
         current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
                       current.end());
     }
@@ -1040,9 +1086,14 @@ struct PhysicsWorld::Impl {
         }
 
         world->stepSimulation(dt, 0, dt);
+        const uint64_t changesBeforeWrites = Transform::changeCount();
 
+        // Quiet: every object rests, so no pair can have come, gone or changed.
+        bool quiet = lastPlacement != steps && walkers == 0;
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
+            if (b->inWorld && b->rb->isActive()) b->awakeAt = steps;
+            if (b->awakeAt + 1 >= steps || !b->triggers.empty()) quiet = false;
             Body& body = *b->body;
             btRigidBody& rb = *b->rb;
             const bool dynamicMoved = !body.isKinematic() && b->inWorld && rb.isActive();
@@ -1055,8 +1106,15 @@ struct PhysicsWorld::Impl {
             if (dynamicMoved)  // kinematic followers were placed before the step
                 for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
         }
+        // What the step wrote is what the world holds: only later changes need looking at.
+        if (seenChanges == changesBeforeWrites) seenChanges = Transform::changeCount();
+        if (quiet && looseTouching == 0 && sweepPairs.empty() && triggerPairs.empty()) {
+            ++steps;
+            return;
+        }
         GatherPairs();
         Diff();
+        ++steps;  // what the hooks below place or wake belongs to the next step
         Deliver();
     }
 
