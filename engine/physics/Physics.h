@@ -68,6 +68,9 @@ public:
     static void SetGravity(Vec3 g);
     // Brings every body and collider to where its transform is now.
     static void SyncTransforms();
+    // Makes the physics of an object built switched off (a pool's member, made while its scene
+    // is built) ahead of its first use: coming out then costs what it costs every later time.
+    static void Reserve(GameObject& object);
 };
 
 }  // namespace engine

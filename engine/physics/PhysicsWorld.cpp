@@ -1179,6 +1179,33 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c.slot_ = s;
 }
 
+void PhysicsWorld::Reserve(Collider& c) {
+    if (c.slot_ || c.spare_) return;
+    Impl& m = *impl_;
+    auto* s = new ColliderSlot();
+    s->collider = &c;
+    m.BuildShape(*s);
+    s->kept = new btCollisionObject();  // for a static collider or a trigger riding on a body
+    Impl::List(m.spareColliders, s);
+    c.spare_ = s;
+    c.world_ = this;
+}
+
+void PhysicsWorld::Reserve(Body& b) {
+    if (b.slot_ || b.spare_) return;
+    Impl& m = *impl_;
+    auto* s = new BodySlot();
+    s->body = &b;
+    s->empty = new btEmptyShape();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, s->empty, btVector3(0, 0, 0));
+    s->rb = new btRigidBody(info);
+    s->rb->setUserPointer(s);
+    s->rb->setUserIndex(kBodyObject);
+    Impl::List(m.spareBodies, s);
+    b.spare_ = s;
+    b.world_ = this;
+}
+
 void PhysicsWorld::ForgetSpare(Collider& c) {
     if (!c.spare_) return;
     Impl::Unlist(impl_->spareColliders, c.spare_);
