@@ -4,11 +4,13 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Labels.h"
 #include "games/two/GTwoPlayerController.h"
+#include "games/two/GTwoTiles.h"
 #include "vr/GyroController.h"
 #include "vr/Sdk.h"
 #include "vr/XrSteps.h"
@@ -49,6 +51,22 @@ engine::Vec3 OffsetOf(int32_t code) {
 }  // namespace
 
 // --- Scene start and the countdown ------------------------------------------------------------
+
+// The path's tiles are all made now, switched off: laying the path makes nothing.
+void GTwoGameController::OnWake() {
+    if (!BrickTemplates[0]) return;
+    SpareBricks.reserve(static_cast<std::size_t>(std::max(MaxBrickCount, 0)));
+    while (static_cast<int32_t>(SpareBricks.size()) < MaxBrickCount) {
+        engine::GameObject& tile = runtime().Create(
+            [this](engine::GameObject& o) {
+                BrickTemplates[0](o);
+                o.SetActive(false);
+            },
+            {}, ZeroRotation);
+        engine::Physics::Reserve(tile);
+        SpareBricks.push_back(&tile);
+    }
+}
 
 void GTwoGameController::OnStart() {
     Level = prefs().GetInt(LEVEL_KEY);
@@ -290,7 +308,11 @@ void GTwoGameController::LayFirstTiles() {
         DesignPointer = j;
         const int32_t v = random().Range(0, 2);
         engine::GameObject* tile;
-        if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount) {
+        if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount && !SpareBricks.empty()) {
+            tile = SpareBricks.front();
+            SpareBricks.erase(SpareBricks.begin());
+            DressBrick(*tile, v);
+        } else if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount) {
             tile = &runtime().Create(BrickTemplates[static_cast<std::size_t>(v)], {}, ZeroRotation);
         } else {
             tile = Bricks.front();
