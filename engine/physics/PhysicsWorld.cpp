@@ -309,6 +309,17 @@ struct PhysicsWorld::Impl {
         list.push_back(s);
     }
 
+    // Room in every list a component passes through for all that is live or kept aside, so
+    // switching pooled members on and off never grows one.
+    void MakeRoom() {
+        const std::size_t cs = colliders.size() + spareColliders.size();
+        const std::size_t bs = bodies.size() + spareBodies.size();
+        for (std::vector<ColliderSlot*>* v : {&colliders, &pendingColliders, &resolvingColliders})
+            if (v->capacity() < cs) v->reserve(cs * 2);
+        for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
+            if (v->capacity() < bs) v->reserve(bs * 2);
+    }
+
     void MakeWorld() {
         config = std::make_unique<btDefaultCollisionConfiguration>();
         dispatcher = std::make_unique<Dispatcher>(config.get(), this);
@@ -1187,6 +1198,7 @@ void PhysicsWorld::Reserve(Collider& c) {
     m.BuildShape(*s);
     s->kept = new btCollisionObject();  // for a static collider or a trigger riding on a body
     Impl::List(m.spareColliders, s);
+    m.MakeRoom();
     c.spare_ = s;
     c.world_ = this;
 }
@@ -1201,7 +1213,20 @@ void PhysicsWorld::Reserve(Body& b) {
     s->rb = new btRigidBody(info);
     s->rb->setUserPointer(s);
     s->rb->setUserIndex(kBodyObject);
+    // Room for the colliders below it, which ride on it once it is on.
+    std::size_t riders = 0;
+    std::vector<Transform*>& stack = m.walk;
+    stack.assign(1, &b.transform());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+    s->solids.reserve(riders);
+    s->triggers.reserve(riders);
     Impl::List(m.spareBodies, s);
+    m.MakeRoom();
     b.spare_ = s;
     b.world_ = this;
 }
