@@ -2,8 +2,10 @@
 // zones among static scenery, and a burst of rays. Each also reports the heap allocations made
 // through operator new during a steady step (Bullet's own pools use malloc and are not counted).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -64,6 +66,44 @@ void BM_RestingBodies1000(benchmark::State& state) {
     state.counters["sleeping"] = static_cast<double>(sleeping);
 }
 BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
+
+// The same crates in a Bullet world of their own, stepped bare: what the engine's step may not
+// add much to when everything sleeps.
+void BM_RestingBodies1000BulletAlone(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape floorShape(btVector3(50, 0.5f, 50)), crateShape(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    auto floor = std::make_unique<btCollisionObject>();
+    floor->setCollisionShape(&floorShape);
+    floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addCollisionObject(floor.get());
+    floor->forceActivationState(ISLAND_SLEEPING);  // scenery, as the engine keeps it
+    btVector3 inertia;
+    crateShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> crates;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+        const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &crateShape, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(x, 0.55f, z));
+        crates.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(crates.back().get());
+    }
+    for (int i = 0; i < 400; ++i) world.stepSimulation(kStep, 0, kStep);
+    long sleeping = 0;
+    for (const auto& c : crates) sleeping += c->isActive() ? 0 : 1;
+    for (auto _ : state) world.stepSimulation(kStep, 0, kStep);
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+    for (const auto& c : crates) world.removeRigidBody(c.get());
+    world.removeCollisionObject(floor.get());
+}
+BENCHMARK(BM_RestingBodies1000BulletAlone)->Unit(benchmark::kMicrosecond);
 
 // Also with sleeping kept off, to show what resting costs without it.
 void BM_RestingBodies1000Awake(benchmark::State& state) {
