@@ -1054,6 +1054,9 @@ struct PhysicsWorld::Impl {
         ResolvePending();
         SyncPoses();
         const btVector3 g = Bt(self.gravity_);
+        // At rest: every body asleep since before the last step and nothing placed, pushed or
+        // moved since. Bullet's step would then change nothing, and no pair can have changed.
+        bool rest = lastPlacement != steps && walkers == 0 && looseTouching == 0 && sweepPairs.empty();
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             Body& body = *b->body;
@@ -1094,6 +1097,12 @@ struct PhysicsWorld::Impl {
             }
             body.force_ = {};
             body.hasMove_ = false;
+            rest = rest && b->inWorld && !body.isKinematic() && !rb.isActive() && b->triggers.empty() &&
+                   b->awakeAt + 1 < steps;
+        }
+        if (rest) {
+            ++steps;
+            return;
         }
 
         world->stepSimulation(dt, 0, dt);
