@@ -246,6 +246,8 @@ struct PhysicsWorld::Impl {
     uint64_t lastPlacement = 0;     // the step a static collider was last put or moved
     int walkers = 0;                // character controllers in the world
     uint64_t seenChanges = ~uint64_t{0};  // the transforms' change count when last compared
+    bool asleep = false;     // every body slept through the end of the last step
+    bool disturbed = true;   // a body was woken, pushed, moved or made since then
     std::vector<Event> events;
     std::vector<Pair> sweepPairs;
     std::vector<Pair> triggerPairs;  // found by the overlap tests during the step
@@ -432,6 +434,11 @@ struct PhysicsWorld::Impl {
 
     // --- Colliders in and out of the Bullet world ---------------------------------------------
 
+    void Wake(btRigidBody& rb) {
+        rb.activate(true);
+        disturbed = true;
+    }
+
     void MarkBodyPending(BodySlot& b) {
         if (b.inWorld) {
             world->removeRigidBody(b.rb);
@@ -563,6 +570,7 @@ struct PhysicsWorld::Impl {
     void RebuildBody(BodySlot& b) {
         b.pending = false;
         b.awakeAt = steps;
+        disturbed = true;
         Body& body = *b.body;
         if (b.inWorld) world->removeRigidBody(b.rb);
         b.inWorld = false;
@@ -709,7 +717,7 @@ struct PhysicsWorld::Impl {
         for (const Pair& p : touching) {
             const Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
             if (!other || !other->slot_ || !other->slot_->body || !other->slot_->body->rb) continue;
-            other->slot_->body->rb->activate(true);
+            Wake(*other->slot_->body->rb);
         }
     }
 
@@ -729,7 +737,7 @@ struct PhysicsWorld::Impl {
             b->lastRotation = q;
             if (b->inWorld) {
                 world->updateSingleAabb(b->rb);
-                if (!b->body->isKinematic()) b->rb->activate(true);
+                if (!b->body->isKinematic()) Wake(*b->rb);
             }
             for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
         }
@@ -1054,9 +1062,12 @@ struct PhysicsWorld::Impl {
         ResolvePending();
         SyncPoses();
         const btVector3 g = Bt(self.gravity_);
-        // At rest: every body asleep since before the last step and nothing placed, pushed or
+        // At rest: every body asleep since the last step and nothing placed, woken, pushed or
         // moved since. Bullet's step would then change nothing, and no pair can have changed.
-        bool rest = lastPlacement != steps && walkers == 0 && looseTouching == 0 && sweepPairs.empty();
+        if (asleep && !disturbed && lastPlacement != steps && walkers == 0 && looseTouching == 0 && sweepPairs.empty()) {
+            ++steps;
+            return;
+        }
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             Body& body = *b->body;
@@ -1097,12 +1108,6 @@ struct PhysicsWorld::Impl {
             }
             body.force_ = {};
             body.hasMove_ = false;
-            rest = rest && b->inWorld && !body.isKinematic() && !rb.isActive() && b->triggers.empty() &&
-                   b->awakeAt + 1 < steps;
-        }
-        if (rest) {
-            ++steps;
-            return;
         }
 
         world->stepSimulation(dt, 0, dt);
@@ -1110,10 +1115,13 @@ struct PhysicsWorld::Impl {
 
         // Quiet: every object rests, so no pair can have come, gone or changed.
         bool quiet = lastPlacement != steps && walkers == 0;
+        asleep = true;
+        disturbed = false;
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             if (b->inWorld && b->rb->isActive()) b->awakeAt = steps;
             if (b->awakeAt + 1 >= steps || !b->triggers.empty()) quiet = false;
+            if (!b->inWorld || b->body->isKinematic() || b->rb->isActive() || !b->triggers.empty()) asleep = false;
             Body& body = *b->body;
             btRigidBody& rb = *b->rb;
             const bool dynamicMoved = !body.isKinematic() && b->inWorld && rb.isActive();
@@ -1298,6 +1306,8 @@ void PhysicsWorld::RemoveBody(Body& b) {
     b.angularVelocity_ = AngularVelocity(b);
     impl_->Remove(b.slot_);
 }
+
+void PhysicsWorld::BodyPushed() { impl_->disturbed = true; }
 
 void PhysicsWorld::BodyChanged(Body& b) {
     if (b.slot_) impl_->MarkBodyPending(*b.slot_);
@@ -1584,7 +1594,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     for (BodySlot* b : impl_->bodies)
         if (b->rb && !b->body->isKinematic() && b->body->useGravity()) {
             b->rb->setGravity(Bt(g));
-            b->rb->activate(true);
+            impl_->Wake(*b->rb);
         }
 }
 
@@ -1613,7 +1623,7 @@ void PhysicsWorld::SetVelocity(Body& b, Vec3 v) {
     BodySlot* s = b.slot_;
     if (!s || !s->rb || b.isKinematic()) return;
     s->rb->setLinearVelocity(Bt(v));
-    if (!v.EqualsZero()) s->rb->activate(true);
+    if (!v.EqualsZero()) impl_->Wake(*s->rb);
 }
 
 Vec3 PhysicsWorld::AngularVelocity(const Body& b) const {
@@ -1627,7 +1637,7 @@ void PhysicsWorld::SetAngularVelocity(Body& b, Vec3 w) {
     BodySlot* s = b.slot_;
     if (!s || !s->rb || b.isKinematic()) return;
     s->rb->setAngularVelocity(Bt(w));
-    if (!w.EqualsZero()) s->rb->activate(true);
+    if (!w.EqualsZero()) impl_->Wake(*s->rb);
 }
 
 void PhysicsWorld::ApplyImpulse(Body& b, Vec3 impulse) {
@@ -1642,7 +1652,7 @@ bool PhysicsWorld::IsSleeping(const Body& b) const {
 }
 
 void PhysicsWorld::WakeUp(Body& b) {
-    if (b.slot_ && b.slot_->rb) b.slot_->rb->activate(true);
+    if (b.slot_ && b.slot_->rb) impl_->Wake(*b.slot_->rb);
 }
 
 Body* PhysicsWorld::AttachedBody(const Collider& c) {

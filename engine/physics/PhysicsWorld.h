@@ -31,6 +31,8 @@ public:
     void AddBody(Body& b);
     void RemoveBody(Body& b);
     void BodyChanged(Body& b);
+    // A force or a move is waiting for the next step.
+    void BodyPushed();
     // A component not yet switched on: its Bullet shape and body are made now, kept for its start.
     void Reserve(Collider& c);
     void Reserve(Body& b);

@@ -233,4 +233,41 @@ TEST(Resting, SleepingBodiesHearEveryNewTouchAndNothingElse) {
     for (Body* b : crates) EXPECT_LT(b->transform().position().y, 0.0f) << b->gameObject().name();
 }
 
+// Everything asleep: the steps skip Bullet's. Whatever code does to a sleeper still counts.
+TEST(Resting, ASleeperAnswersWhateverCodeDoesToIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Body&)> act;
+        bool moves;  // else it is only awake
+    };
+    const Case cases[] = {
+        {"a force", [](Body& b) { b.AddForce({0, 2000, 0}); }, true},
+        {"an impulse", [](Body& b) { b.AddForce({0, 10, 0}, ForceMode::Impulse); }, true},
+        {"a velocity", [](Body& b) { b.SetVelocity({0, 5, 0}); }, true},
+        {"a move", [](Body& b) { b.MoveTo({1, 2, 0}); }, true},
+        {"a push of its transform", [](Body& b) { b.transform().SetPosition({0, 3, 0}); }, true},
+        {"gravity turned over", [](Body&) { Physics::SetGravity({0, 9.81f, 0}); }, true},
+        {"made heavier", [](Body& b) { b.SetMass(3.0f); }, false},
+        {"woken", [](Body& b) { b.WakeUp(); }, false},
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        Body* crate = nullptr;
+        h.LoadFixture([&](Runtime& rt) {
+            MakeBox(rt, "Ground", {0, -0.5f, 0}, {20, 1, 20});
+            crate = &MakeBox(rt, "Crate", {0, 0.6f, 0}, {1, 1, 1}).Add<Body>();
+        });
+        h.StepSeconds(4.0f);
+        ASSERT_TRUE(crate->isSleeping()) << c.name;
+        h.Step(10);
+        const Vec3 was = crate->transform().position();
+        c.act(*crate);
+        h.Step(5);
+        EXPECT_FALSE(crate->isSleeping()) << c.name;
+        if (c.moves) {
+            EXPECT_GT(Distance(crate->transform().position(), was), 0.05f) << c.name;
+        }
+    }
+}
+
 }  // namespace
