@@ -964,7 +964,7 @@ struct PhysicsWorld::Impl {
         // These lists and the touching one trade places every step: keep them all roomy.
         const std::size_t room = touching.size() * 2 + 64;
         for (std::vector<Pair>* v : {&current, &carried, &fresh})
-            if (v->capacity() < room) v->reserve(room);
+            if (v->capacity() < room) v->reserve(room * 2);
         carried.clear();
         fresh.clear();
         for (const Pair& p : touching)
