@@ -55,6 +55,17 @@ void Physics::SyncTransforms() {
     if (PhysicsWorld* w = CurrentWorld()) w->Prepare(true);
 }
 
+GameObject& Physics::CreateSpare(Runtime& rt, const Template& t, Vec3 position, Quat rotation) {
+    GameObject& o = rt.Create(
+        [&t](GameObject& made) {
+            t(made);
+            made.SetActive(false);  // before the template's hooks could run
+        },
+        position, rotation);
+    Reserve(o);
+    return o;
+}
+
 void Physics::Reserve(GameObject& object) {
     Runtime& rt = object.runtime();
     PhysicsWorld& w = rt.EnsureSubsystem<PhysicsSubsystem>(rt).world();

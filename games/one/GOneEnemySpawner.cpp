@@ -13,16 +13,8 @@ void GOneEnemySpawner::OnWake() {
     Enemies.Reset(MaxCacheSize);
     if (!EnemyPrefab) return;
     Spares.reserve(static_cast<std::size_t>(std::max(MaxCacheSize, 0)));
-    while (static_cast<int32_t>(Spares.size()) < MaxCacheSize) {
-        engine::GameObject& o = runtime().Create(
-            [this](engine::GameObject& bat) {
-                EnemyPrefab(bat);
-                bat.SetActive(false);
-            },
-            transform().position(), transform().rotation());
-        engine::Physics::Reserve(o);
-        Spares.push_back(&o);
-    }
+    while (static_cast<int32_t>(Spares.size()) < MaxCacheSize)
+        Spares.push_back(&engine::Physics::CreateSpare(runtime(), EnemyPrefab, transform().position(), transform().rotation()));
 }
 
 void GOneEnemySpawner::ResetDifficulty() {

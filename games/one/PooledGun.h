@@ -47,16 +47,8 @@ public:
     // Makes the whole pool, switched off, while the scene is built: firing then makes nothing.
     void FillGun(engine::Runtime& rt) {
         Spares.reserve(static_cast<std::size_t>(poolSize));
-        while (static_cast<int>(Spares.size()) < poolSize) {
-            engine::GameObject& o = rt.Create(
-                [this](engine::GameObject& b) {
-                    Bullet(b);
-                    b.SetActive(false);
-                },
-                {}, engine::Quat::Identity());
-            engine::Physics::Reserve(o);
-            Spares.push_back(&o);
-        }
+        while (static_cast<int>(Spares.size()) < poolSize)
+            Spares.push_back(&engine::Physics::CreateSpare(rt, Bullet, {}, engine::Quat::Identity()));
     }
 
     // An empty pool, made once per scene visit.

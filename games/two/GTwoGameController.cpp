@@ -56,16 +56,8 @@ engine::Vec3 OffsetOf(int32_t code) {
 void GTwoGameController::OnWake() {
     if (!BrickTemplates[0]) return;
     SpareBricks.reserve(static_cast<std::size_t>(std::max(MaxBrickCount, 0)));
-    while (static_cast<int32_t>(SpareBricks.size()) < MaxBrickCount) {
-        engine::GameObject& tile = runtime().Create(
-            [this](engine::GameObject& o) {
-                BrickTemplates[0](o);
-                o.SetActive(false);
-            },
-            {}, ZeroRotation);
-        engine::Physics::Reserve(tile);
-        SpareBricks.push_back(&tile);
-    }
+    while (static_cast<int32_t>(SpareBricks.size()) < MaxBrickCount)
+        SpareBricks.push_back(&engine::Physics::CreateSpare(runtime(), BrickTemplates[0], {}, ZeroRotation));
 }
 
 void GTwoGameController::OnStart() {
