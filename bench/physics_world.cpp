@@ -196,6 +196,28 @@ void BM_StaticColliders10k(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticColliders10k)->Unit(benchmark::kMicrosecond);
 
+// The same scenery with one crate kept awake: the step runs, and Bullet walks all its objects.
+void BM_StaticColliders10kOneAwake(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    Body* crate = nullptr;
+    SceneRegistry::Add("BenchStaticAwake", [&](Runtime& r) {
+        for (int i = 0; i < 10000; ++i)
+            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
+        crate = &Box(r, {1.0f, 3.0f, 1.0f}, {0.5f, 0.5f, 0.5f}).Add<Body>();
+    });
+    rt.LoadSceneNow("BenchStaticAwake");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        crate->WakeUp();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_StaticColliders10kOneAwake)->Unit(benchmark::kMicrosecond);
+
 // A pooled bullet taken out and put back each step, as a gun's pool does: a moving body with its
 // box, switched off and on, among the resting crates' floor. Counts what a cycle allocates.
 void BM_PoolCycle(benchmark::State& state) {
