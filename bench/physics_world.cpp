@@ -67,6 +67,32 @@ void BM_RestingBodies1000(benchmark::State& state) {
 }
 BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
 
+// The same crates, one of them kept awake: the step runs, and the pairs of the sleepers are
+// carried over rather than read and sorted again.
+void BM_RestingBodies1000OneAwake(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    std::vector<Body*> bodies;
+    SceneRegistry::Add("BenchOneAwake", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 1000; ++i) {
+            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
+        }
+    });
+    rt.LoadSceneNow("BenchOneAwake");
+    for (int i = 0; i < 400; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        bodies[0]->WakeUp();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_RestingBodies1000OneAwake)->Unit(benchmark::kMicrosecond);
+
 // The same crates in a Bullet world of their own, stepped bare: what the engine's step may not
 // add much to when everything sleeps.
 void BM_RestingBodies1000BulletAlone(benchmark::State& state) {
