@@ -2,8 +2,10 @@
 // zones among static scenery, and a burst of rays. Each also reports the heap allocations made
 // through operator new during a steady step (Bullet's own pools use malloc and are not counted).
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -64,6 +66,70 @@ void BM_RestingBodies1000(benchmark::State& state) {
     state.counters["sleeping"] = static_cast<double>(sleeping);
 }
 BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
+
+// The same crates, one of them kept awake: the step runs, and the pairs of the sleepers are
+// carried over rather than read and sorted again.
+void BM_RestingBodies1000OneAwake(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    std::vector<Body*> bodies;
+    SceneRegistry::Add("BenchOneAwake", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 1000; ++i) {
+            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
+        }
+    });
+    rt.LoadSceneNow("BenchOneAwake");
+    for (int i = 0; i < 400; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        bodies[0]->WakeUp();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_RestingBodies1000OneAwake)->Unit(benchmark::kMicrosecond);
+
+// The same crates in a Bullet world of their own, stepped bare: what the engine's step may not
+// add much to when everything sleeps.
+void BM_RestingBodies1000BulletAlone(benchmark::State& state) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
+    world.setGravity(btVector3(0, -9.81f, 0));
+    world.setForceUpdateAllAabbs(false);
+    btBoxShape floorShape(btVector3(50, 0.5f, 50)), crateShape(btVector3(0.5f, 0.5f, 0.5f));
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    auto floor = std::make_unique<btCollisionObject>();
+    floor->setCollisionShape(&floorShape);
+    floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+    world.addCollisionObject(floor.get());
+    floor->forceActivationState(ISLAND_SLEEPING);  // scenery, as the engine keeps it
+    btVector3 inertia;
+    crateShape.calculateLocalInertia(1.0f, inertia);
+    std::vector<std::unique_ptr<btRigidBody>> crates;
+    for (int i = 0; i < 1000; ++i) {
+        const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
+        const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+        btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &crateShape, inertia);
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(x, 0.55f, z));
+        crates.push_back(std::make_unique<btRigidBody>(info));
+        world.addRigidBody(crates.back().get());
+    }
+    for (int i = 0; i < 400; ++i) world.stepSimulation(kStep, 0, kStep);
+    long sleeping = 0;
+    for (const auto& c : crates) sleeping += c->isActive() ? 0 : 1;
+    for (auto _ : state) world.stepSimulation(kStep, 0, kStep);
+    state.counters["sleeping"] = static_cast<double>(sleeping);
+    for (const auto& c : crates) world.removeRigidBody(c.get());
+    world.removeCollisionObject(floor.get());
+}
+BENCHMARK(BM_RestingBodies1000BulletAlone)->Unit(benchmark::kMicrosecond);
 
 // Also with sleeping kept off, to show what resting costs without it.
 void BM_RestingBodies1000Awake(benchmark::State& state) {
@@ -136,6 +202,79 @@ void BM_MovingTriggers500(benchmark::State& state) {
     Report(state, before, steps);
 }
 BENCHMARK(BM_MovingTriggers500)->Unit(benchmark::kMicrosecond);
+
+// 10,000 static boxes and nothing that moves: what scenery costs a step when it just stands there.
+void BM_StaticColliders10k(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    SceneRegistry::Add("BenchStatic", [](Runtime& r) {
+        for (int i = 0; i < 10000; ++i)
+            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
+    });
+    rt.LoadSceneNow("BenchStatic");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_StaticColliders10k)->Unit(benchmark::kMicrosecond);
+
+// The same scenery with one crate kept awake: the step runs, and Bullet walks all its objects.
+void BM_StaticColliders10kOneAwake(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    Body* crate = nullptr;
+    SceneRegistry::Add("BenchStaticAwake", [&](Runtime& r) {
+        for (int i = 0; i < 10000; ++i)
+            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
+        crate = &Box(r, {1.0f, 3.0f, 1.0f}, {0.5f, 0.5f, 0.5f}).Add<Body>();
+    });
+    rt.LoadSceneNow("BenchStaticAwake");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    const long before = bench::heapAllocations.load();
+    long steps = 0;
+    for (auto _ : state) {
+        crate->WakeUp();
+        rt.Frame(kStep);
+        ++steps;
+    }
+    Report(state, before, steps);
+}
+BENCHMARK(BM_StaticColliders10kOneAwake)->Unit(benchmark::kMicrosecond);
+
+// A pooled bullet taken out and put back each step, as a gun's pool does: a moving body with its
+// box, switched off and on, among the resting crates' floor. Counts what a cycle allocates.
+void BM_PoolCycle(benchmark::State& state) {
+    Runtime rt(bench::QuietRuntime());
+    GameObject* bullet = nullptr;
+    SceneRegistry::Add("BenchPool", [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        bullet = &Box(r, {0, 2, 0}, {0.1f, 0.1f, 0.3f});
+        bullet->Add<Body>().SetUseGravity(false);
+    });
+    rt.LoadSceneNow("BenchPool");
+    for (int i = 0; i < 10; ++i) rt.Frame(kStep);
+    auto cycle = [&] {
+        bullet->SetActive(false);
+        rt.Frame(kStep);
+        bullet->SetActive(true);
+        bullet->transform().SetPosition({0, 2, 0});
+        bullet->Get<Body>()->SetVelocity({0, 0, 10});
+        rt.Frame(kStep);
+    };
+    for (int i = 0; i < 10; ++i) cycle();
+    const long before = bench::heapAllocations.load();
+    long cycles = 0;
+    for (auto _ : state) {
+        cycle();
+        ++cycles;
+    }
+    state.counters["allocs_per_cycle"] =
+        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(cycles));
+}
+BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
 
 // 100 rays of 50 units each against 2,000 static boxes: a shooter's worth of aiming in one step.
 void BM_Rays100(benchmark::State& state) {

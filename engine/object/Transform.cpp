@@ -8,6 +8,7 @@
 namespace engine {
 
 void Transform::Invalidate() {
+    ++changeCount_;
     matrixDirty_ = true;
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;

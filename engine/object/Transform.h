@@ -1,6 +1,7 @@
 #pragma once
 // Where an object is: local position, rotation and scale under its parent. World values are
 // derived on demand and cached until this transform or one of its parents moves.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,12 +69,17 @@ public:
     Transform& Root();
     bool IsChildOf(const Transform& other) const;  // itself counts
 
+    // Grows with every change to any transform: what mirrors poses skips its scan while it stands.
+    static uint64_t changeCount() { return changeCount_; }
+
 private:
     friend class GameObject;
     friend class Runtime;
     void Invalidate();
     void Refresh() const;
     void DetachFromParent();
+
+    static inline uint64_t changeCount_ = 0;
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

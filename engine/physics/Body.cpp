@@ -20,6 +20,7 @@ void Body::OnDisabled() {
 
 Body::~Body() {
     if (world_ && slot_) world_->RemoveBody(*this);
+    if (world_ && spare_) world_->ForgetSpare(*this);
 }
 
 void Body::Changed() {
@@ -89,6 +90,7 @@ void Body::AddForce(Vec3 force, ForceMode mode) {
     if (kinematic_) return;
     if (mode == ForceMode::Force) {
         force_ += force;
+        if (world_) world_->BodyPushed();
         return;
     }
     if (world_)
@@ -98,12 +100,14 @@ void Body::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Body::MoveTo(Vec3 position) {
+    if (world_) world_->BodyPushed();
     hasMove_ = true;
     moveRotates_ = false;
     movePosition_ = position;
 }
 
 void Body::MoveTo(Vec3 position, Quat rotation) {
+    if (world_) world_->BodyPushed();
     hasMove_ = true;
     moveRotates_ = true;
     movePosition_ = position;

@@ -76,6 +76,7 @@ private:
 
     PhysicsWorld* world_ = nullptr;
     BodySlot* slot_ = nullptr;
+    BodySlot* spare_ = nullptr;  // while switched off: its Bullet body, kept for its return
 };
 
 }  // namespace engine

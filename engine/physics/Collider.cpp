@@ -28,6 +28,7 @@ void Collider::OnDisabled() {
 
 Collider::~Collider() {
     if (world_ && slot_) world_->RemoveCollider(*this, false);
+    if (world_ && spare_) world_->ForgetSpare(*this);
 }
 
 void Collider::ShapeChanged() {

@@ -64,6 +64,7 @@ private:
     bool walkable_ = false;
     PhysicsWorld* world_ = nullptr;
     ColliderSlot* slot_ = nullptr;
+    ColliderSlot* spare_ = nullptr;  // while switched off: its Bullet shape and object, kept for its return
 };
 
 class BoxCollider : public Collider {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/object/GameObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSubsystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
@@ -50,6 +53,27 @@ void Physics::SetGravity(Vec3 g) {
 
 void Physics::SyncTransforms() {
     if (PhysicsWorld* w = CurrentWorld()) w->Prepare(true);
+}
+
+GameObject& Physics::CreateSpare(Runtime& rt, const Template& t, Vec3 position, Quat rotation) {
+    GameObject& o = rt.Create(
+        [&t](GameObject& made) {
+            t(made);
+            made.SetActive(false);  // before the template's hooks could run
+        },
+        position, rotation);
+    Reserve(o);
+    return o;
+}
+
+void Physics::Reserve(GameObject& object) {
+    Runtime& rt = object.runtime();
+    PhysicsWorld& w = rt.EnsureSubsystem<PhysicsSubsystem>(rt).world();
+    for (const auto& comp : object.components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) w.Reserve(*c);
+        if (auto* b = dynamic_cast<Body*>(comp.get())) w.Reserve(*b);
+    }
+    for (Transform* child : object.transform().children()) Reserve(child->gameObject());
 }
 
 }  // namespace engine

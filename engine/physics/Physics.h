@@ -1,13 +1,16 @@
 #pragma once
 // Questions about the world of the running app: rays against colliders, rays against planes, and
-// the world's settings. Every call works on Runtime::Current()'s world.
+// the world's settings, and pools' members made ahead. Queries and settings work on
+// Runtime::Current()'s world; a pool's member on its own runtime's.
 //
 // Queries see colliders where the last physics step put them (and new colliders at once); call
 // SyncTransforms() first to see objects code has moved since.
 #include <cstdint>
 #include <vector>
 
+#include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -68,6 +71,11 @@ public:
     static void SetGravity(Vec3 g);
     // Brings every body and collider to where its transform is now.
     static void SyncTransforms();
+    // Makes the physics of an object built switched off (a pool's member, made while its scene
+    // is built) ahead of its first use: coming out then costs what it costs every later time.
+    static void Reserve(GameObject& object);
+    // A pool's member: built from the template switched off, its physics reserved.
+    static GameObject& CreateSpare(Runtime& rt, const Template& t, Vec3 position, Quat rotation);
 };
 
 }  // namespace engine

@@ -49,21 +49,59 @@ int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameOb
 
 struct BodySlot;
 
+// What a collider's Bullet shape was made from: the same key, the same shape.
+struct ShapeKey {
+    Collider::Shape kind = Collider::Shape::Box;
+    Vec3 size;  // box edges; radius, height and axis for the round ones
+    const CollisionMesh* mesh = nullptr;
+    Vec3 scale;
+
+    bool operator==(const ShapeKey& o) const {
+        return kind == o.kind && Same(size, o.size) && mesh == o.mesh && Same(scale, o.scale);
+    }
+};
+
+static ShapeKey KeyOf(const Collider& c) {
+    ShapeKey k;
+    k.kind = c.shape();
+    k.scale = c.transform().lossyScale();
+    switch (c.shape()) {
+        case Collider::Shape::Box: k.size = static_cast<const BoxCollider&>(c).size(); break;
+        case Collider::Shape::Sphere: k.size = {static_cast<const SphereCollider&>(c).radius(), 0.0f, 0.0f}; break;
+        case Collider::Shape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            k.size = {cap.radius(), cap.height(), static_cast<float>(cap.direction())};
+            break;
+        }
+        case Collider::Shape::Controller: {
+            const auto& cc = static_cast<const CharacterController&>(c);
+            k.size = {cc.radius(), cc.height(), 0.0f};
+            break;
+        }
+        case Collider::Shape::Mesh: k.mesh = static_cast<const MeshCollider&>(c).mesh().get(); break;
+    }
+    return k;
+}
+
 struct ColliderSlot {
     Collider* collider = nullptr;
     BodySlot* body = nullptr;         // the body it rides on; null when static or a controller
     btCollisionShape* shape = nullptr;
+    ShapeKey key;                     // what the shape was made from
+    uint64_t shapeSerial = 0;         // tells a remade shape from the one before, whatever its address
     btTriangleIndexVertexArray* meshArray = nullptr;
     std::vector<float> meshVertices;  // baked at the world scale
     std::vector<int> meshIndices;
-    btCollisionObject* object = nullptr;  // static object, follower or controller
+    btCollisionObject* object = nullptr;  // static object, follower or controller, in the world
+    btCollisionObject* kept = nullptr;    // the same, out of the world, for the collider's return
     int child = -1;                       // index among the body's solids
     Vec3 scale;                           // world scale the shape was made for
     Vec3 lastPosition;                    // world pose, or pose in the body's frame
     Quat lastRotation;
     Vec3 objectPosition;                  // the object's pose when last placed (static ones)
     Quat objectRotation;
-    std::size_t index = 0;
+    std::size_t index = 0;  // among the live colliders, or the spare ones
+    uint64_t placedAt = 0;  // the step it was last put in the world or moved there
     bool pending = true;
     bool warnedMesh = false;
 };
@@ -72,6 +110,8 @@ struct BodySlot {
     Body* body = nullptr;
     btRigidBody* rb = nullptr;
     btCompoundShape* compound = nullptr;  // null when the body has one collider at its origin
+    btCompoundShape* keptCompound = nullptr;  // the last compound, while the body goes without
+    std::vector<uint64_t> compoundShapes;     // the shapes the compound was made of, by serial
     btEmptyShape* empty = nullptr;        // the shape of a body with no solid colliders
     std::vector<ColliderSlot*> solids;
     std::vector<ColliderSlot*> triggers;
@@ -80,10 +120,12 @@ struct BodySlot {
     Vec3 preVelocity;   // velocity as the step began
     Vec3 kinematicVelocity;
     float ccdRadius = 0.0f;
-    std::size_t index = 0;
+    std::size_t index = 0;  // among the live bodies, or the spare ones
+    uint64_t awakeAt = 0;   // the last step it was awake, or made
     bool pending = true;
     bool inWorld = false;
-    bool moved = false;  // written to by this step: the transform follows
+    bool returning = true;  // (back) in the world: starts from the component's velocities
+    bool moved = false;     // written to by this step: the transform follows
 };
 
 namespace {
@@ -139,6 +181,7 @@ struct Pair {
     Vec3 normal;  // towards a
     bool trigger;
     bool announced;
+    bool fromManifold;  // read from Bullet's contact points, not found by our own tests
 
     bool operator<(const Pair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool SameAs(const Pair& o) const { return sa == o.sa && sb == o.sb; }
@@ -185,9 +228,26 @@ struct PhysicsWorld::Impl {
     std::vector<BodySlot*> bodies;
     std::vector<ColliderSlot*> pendingColliders;
     std::vector<BodySlot*> pendingBodies;
+    std::vector<ColliderSlot*> resolvingColliders;
+    std::vector<BodySlot*> resolvingBodies;
+    // Switched off: kept whole, so a pool's objects come back without making anything anew.
+    std::vector<ColliderSlot*> spareColliders;
+    std::vector<BodySlot*> spareBodies;
+    uint64_t nextShapeSerial = 1;
+    std::vector<Transform*> walk;   // scratch for going down a body's objects
+    std::vector<Leaving> leaving;   // scratch for the "left" a removal tells
 
     std::vector<Pair> touching;  // sorted by serials
     std::vector<Pair> current;
+    std::vector<Pair> carried;  // pairs of resting objects, kept from the last step
+    std::vector<Pair> fresh;    // pairs worked out this step
+    std::size_t looseTouching = 0;  // touching pairs found by our own tests, not read from Bullet
+    uint64_t steps = 1;             // counts the steps; placements and wakes are stamped with it
+    uint64_t lastPlacement = 0;     // the step a static collider was last put or moved
+    int walkers = 0;                // character controllers in the world
+    uint64_t seenChanges = ~uint64_t{0};  // the transforms' change count when last compared
+    bool asleep = false;     // every body slept through the end of the last step
+    bool disturbed = true;   // a body was woken, pushed, moved or made since then
     std::vector<Event> events;
     std::vector<Pair> sweepPairs;
     std::vector<Pair> triggerPairs;  // found by the overlap tests during the step
@@ -204,16 +264,62 @@ struct PhysicsWorld::Impl {
     ~Impl() {
         for (ColliderSlot* c : colliders) {
             DropCollider(*c);
-            FreeShape(*c);
             c->collider->slot_ = nullptr;
-            delete c;
+            Delete(c);
+        }
+        for (ColliderSlot* c : spareColliders) {
+            c->collider->spare_ = nullptr;
+            Delete(c);
         }
         for (BodySlot* b : bodies) {
             DropBody(*b);
             b->body->slot_ = nullptr;
-            delete b;
+            Delete(b);
+        }
+        for (BodySlot* b : spareBodies) {
+            b->body->spare_ = nullptr;
+            Delete(b);
         }
         world.reset();
+    }
+
+    // Out of the world already.
+    void Delete(ColliderSlot* s) {
+        delete s->kept;
+        FreeShape(*s);
+        delete s;
+    }
+
+    void Delete(BodySlot* b) {
+        delete b->rb;
+        delete b->compound;
+        delete b->keptCompound;
+        delete b->empty;
+        delete b;
+    }
+
+    template <class Slot>
+    static void Unlist(std::vector<Slot*>& list, Slot* s) {
+        list[s->index] = list.back();
+        list[s->index]->index = s->index;
+        list.pop_back();
+    }
+
+    template <class Slot>
+    static void List(std::vector<Slot*>& list, Slot* s) {
+        s->index = list.size();
+        list.push_back(s);
+    }
+
+    // Room in every list a component passes through for all that is live or kept aside, so
+    // switching pooled members on and off never grows one.
+    void MakeRoom() {
+        const std::size_t cs = colliders.size() + spareColliders.size();
+        const std::size_t bs = bodies.size() + spareBodies.size();
+        for (std::vector<ColliderSlot*>* v : {&colliders, &pendingColliders, &resolvingColliders})
+            if (v->capacity() < cs) v->reserve(cs * 2);
+        for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
+            if (v->capacity() < bs) v->reserve(bs * 2);
     }
 
     void MakeWorld() {
@@ -261,6 +367,8 @@ struct PhysicsWorld::Impl {
     void BuildShape(ColliderSlot& s) {
         FreeShape(s);
         Collider& c = *s.collider;
+        s.key = KeyOf(c);
+        s.shapeSerial = nextShapeSerial++;
         const Vec3 signedScale = c.transform().lossyScale();
         const Vec3 sc = Abs(signedScale);
         s.scale = signedScale;
@@ -326,6 +434,11 @@ struct PhysicsWorld::Impl {
 
     // --- Colliders in and out of the Bullet world ---------------------------------------------
 
+    void Wake(btRigidBody& rb) {
+        rb.activate(true);
+        disturbed = true;
+    }
+
     void MarkBodyPending(BodySlot& b) {
         if (b.inWorld) {
             world->removeRigidBody(b.rb);
@@ -343,16 +456,18 @@ struct PhysicsWorld::Impl {
         pendingColliders.push_back(&s);
     }
 
-    void FreeObject(ColliderSlot& s) {
+    // Out of the Bullet world, kept for when it comes back.
+    void TakeOut(ColliderSlot& s) {
         if (!s.object) return;
+        if (s.object->getUserIndex() == kControllerObject) --walkers;
         world->removeCollisionObject(s.object);
-        delete s.object;
+        s.kept = s.object;
         s.object = nullptr;
     }
 
     // Takes the collider out of wherever it is in the Bullet world; its shape stays.
     void DropCollider(ColliderSlot& s) {
-        FreeObject(s);
+        TakeOut(s);
         if (BodySlot* b = s.body) {
             MarkBodyPending(*b);
             std::erase(b->solids, &s);
@@ -362,22 +477,17 @@ struct PhysicsWorld::Impl {
         s.child = -1;
     }
 
+    // Takes the body out of the world and lets its colliders go; its Bullet body stays.
     void DropBody(BodySlot& b) {
         if (b.inWorld) world->removeRigidBody(b.rb);
         b.inWorld = false;
-        delete b.rb;
-        b.rb = nullptr;
-        delete b.compound;
-        b.compound = nullptr;
-        delete b.empty;
-        b.empty = nullptr;
         for (ColliderSlot* c : b.solids) {
             c->body = nullptr;
             c->child = -1;
             MarkPending(*c);
         }
         for (ColliderSlot* c : b.triggers) {
-            FreeObject(*c);
+            TakeOut(*c);
             c->body = nullptr;
             MarkPending(*c);
         }
@@ -394,7 +504,8 @@ struct PhysicsWorld::Impl {
     }
 
     btCollisionObject* MakeObject(ColliderSlot& s, Kind kind) {
-        auto* o = new btCollisionObject();
+        btCollisionObject* o = s.kept ? s.kept : new btCollisionObject();
+        s.kept = nullptr;
         o->setCollisionShape(s.shape);
         o->setUserPointer(&s);
         o->setUserIndex(kind);
@@ -417,7 +528,8 @@ struct PhysicsWorld::Impl {
         s.pending = false;
         DropCollider(s);
         Collider& c = *s.collider;
-        BuildShape(s);
+        // A collider back from being switched off, or moved to another body, keeps its shape.
+        if (!s.shape || !(s.key == KeyOf(c))) BuildShape(s);
         if (!s.shape) return;  // nothing to collide with (an empty mesh): registered, not in the world
         BodySlot* b = c.shape() == Collider::Shape::Controller ? nullptr : FindBody(c);
         if (b && c.shape() == Collider::Shape::Mesh) {
@@ -451,33 +563,52 @@ struct PhysicsWorld::Impl {
         s.object->setInterpolationWorldTransform(s.object->getWorldTransform());
         world->addCollisionObject(s.object, 1, -1);
         s.object->forceActivationState(controller ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        s.placedAt = lastPlacement = steps;
+        if (controller) ++walkers;
     }
 
     void RebuildBody(BodySlot& b) {
         b.pending = false;
+        b.awakeAt = steps;
+        disturbed = true;
         Body& body = *b.body;
         if (b.inWorld) world->removeRigidBody(b.rb);
         b.inWorld = false;
         std::sort(b.solids.begin(), b.solids.end(),
                   [](ColliderSlot* x, ColliderSlot* y) { return x->collider->serial() < y->collider->serial(); });
 
-        delete b.compound;
-        b.compound = nullptr;
+        // The last compound is kept while unused, and used again when made of the same shapes.
+        btCompoundShape* old = b.compound ? b.compound : b.keptCompound;
+        b.compound = b.keptCompound = nullptr;
         btCollisionShape* shape = nullptr;
         const bool direct = b.solids.size() == 1 && Near(b.solids[0]->lastPosition, Vec3{}) &&
                             b.solids[0]->lastRotation == Quat::Identity();
         if (direct) {
             shape = b.solids[0]->shape;
             b.solids[0]->child = 0;
+            b.keptCompound = old;
         } else if (!b.solids.empty()) {
-            b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
-            for (std::size_t i = 0; i < b.solids.size(); ++i) {
-                ColliderSlot& s = *b.solids[i];
-                b.compound->addChildShape(Pose(s.lastPosition, s.lastRotation), s.shape);
-                s.child = static_cast<int>(i);
+            bool same = old && b.compoundShapes.size() == b.solids.size();
+            for (std::size_t i = 0; same && i < b.solids.size(); ++i) {
+                const ColliderSlot& s = *b.solids[i];
+                same = b.compoundShapes[i] == s.shapeSerial &&
+                       old->getChildTransform(static_cast<int>(i)) == Pose(s.lastPosition, s.lastRotation);
             }
+            if (same) {
+                b.compound = old;
+            } else {
+                delete old;
+                b.compound = new btCompoundShape(true, static_cast<int>(b.solids.size()));
+                b.compoundShapes.clear();
+                for (const ColliderSlot* s : b.solids) {
+                    b.compound->addChildShape(Pose(s->lastPosition, s->lastRotation), s->shape);
+                    b.compoundShapes.push_back(s->shapeSerial);
+                }
+            }
+            for (std::size_t i = 0; i < b.solids.size(); ++i) b.solids[i]->child = static_cast<int>(i);
             shape = b.compound;
         } else {
+            b.keptCompound = old;
             if (!b.empty) b.empty = new btEmptyShape();
             shape = b.empty;
         }
@@ -493,8 +624,20 @@ struct PhysicsWorld::Impl {
             b.rb = new btRigidBody(info);
             b.rb->setUserPointer(&b);
             b.rb->setUserIndex(kBodyObject);
+        }
+        if (b.returning) {
+            // As a new body would start: from the component's velocities, no force, no history.
+            b.returning = false;
+            b.rb->setCollisionShape(shape);
+            b.rb->setMassProps(mass, inertia);
+            b.rb->clearForces();
             b.rb->setLinearVelocity(Bt(body.velocity_));
             b.rb->setAngularVelocity(Bt(body.angularVelocity_));
+            b.rb->setInterpolationLinearVelocity(btVector3(0, 0, 0));
+            b.rb->setInterpolationAngularVelocity(btVector3(0, 0, 0));
+            b.rb->setHitFraction(1.0f);
+            b.rb->forceActivationState(ACTIVE_TAG);
+            b.rb->setDeactivationTime(0);
             b.rb->setWorldTransform(pose);
             b.rb->setInterpolationWorldTransform(pose);
         } else {
@@ -555,15 +698,16 @@ struct PhysicsWorld::Impl {
 
     void ResolvePending() {
         // Colliders that may change body: those of new or changed bodies are already listed.
+        // Worked through from lists of their own, which keep their room as the pending ones do.
         while (!pendingColliders.empty() || !pendingBodies.empty()) {
-            std::vector<ColliderSlot*> cs;
-            cs.swap(pendingColliders);
-            for (ColliderSlot* s : cs)
+            resolvingColliders.swap(pendingColliders);
+            for (ColliderSlot* s : resolvingColliders)
                 if (s->pending) ResolveCollider(*s);
-            std::vector<BodySlot*> bs;
-            bs.swap(pendingBodies);
-            for (BodySlot* b : bs)
+            resolvingColliders.clear();
+            resolvingBodies.swap(pendingBodies);
+            for (BodySlot* b : resolvingBodies)
                 if (b->pending) RebuildBody(*b);
+            resolvingBodies.clear();
         }
     }
 
@@ -573,11 +717,13 @@ struct PhysicsWorld::Impl {
         for (const Pair& p : touching) {
             const Collider* other = p.a == &c ? p.b : p.b == &c ? p.a : nullptr;
             if (!other || !other->slot_ || !other->slot_->body || !other->slot_->body->rb) continue;
-            other->slot_->body->rb->activate(true);
+            Wake(*other->slot_->body->rb);
         }
     }
 
     void SyncPoses() {
+        // No transform has changed since the world last looked: there is nothing to catch up with.
+        if (Transform::changeCount() == seenChanges) return;
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             const Transform& t = b->body->transform();
@@ -591,7 +737,7 @@ struct PhysicsWorld::Impl {
             b->lastRotation = q;
             if (b->inWorld) {
                 world->updateSingleAabb(b->rb);
-                if (!b->body->isKinematic()) b->rb->activate(true);
+                if (!b->body->isKinematic()) Wake(*b->rb);
             }
             for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
         }
@@ -634,8 +780,10 @@ struct PhysicsWorld::Impl {
             s->object->setWorldTransform(Pose(p, q));
             s->object->setInterpolationWorldTransform(s->object->getWorldTransform());
             world->updateSingleAabb(s->object);
+            s->placedAt = lastPlacement = steps;
             if (c.shape() != Collider::Shape::Controller) WakeTouching(c);
         }
+        seenChanges = Transform::changeCount();
         if (!pendingColliders.empty() || !pendingBodies.empty()) ResolvePending();
     }
 
@@ -784,8 +932,8 @@ struct PhysicsWorld::Impl {
     }
 
     // normal points towards a.
-    void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal) {
-        Pair p{&a, &b, a.serial(), b.serial(), point, normal, a.isTrigger() || b.isTrigger(), false};
+    void AddPair(std::vector<Pair>& into, Collider& a, Collider& b, Vec3 point, Vec3 normal, bool fromManifold = false) {
+        Pair p{&a, &b, a.serial(), b.serial(), point, normal, a.isTrigger() || b.isTrigger(), false, fromManifold};
         if (p.sa > p.sb) {
             std::swap(p.a, p.b);
             std::swap(p.sa, p.sb);
@@ -794,13 +942,37 @@ struct PhysicsWorld::Impl {
         into.push_back(p);
     }
 
+    // Bullet leaves the contact points of two resting objects as they were: a static one not placed
+    // since the last step, or a body asleep since before it (woken or remade, it is awake for
+    // seconds). Their pair, touching or not, is then what it was.
+    bool Rested(const btCollisionObject* o) const {
+        switch (o->getUserIndex()) {
+            case kStaticObject: return static_cast<const ColliderSlot*>(o->getUserPointer())->placedAt != steps;
+            case kBodyObject: return !o->isActive() && static_cast<const BodySlot*>(o->getUserPointer())->awakeAt + 1 < steps;
+            default: return false;  // followers and walkers are placed by hand
+        }
+    }
+
+    bool Rested(const Collider& c) const {
+        const ColliderSlot* s = c.slot_;
+        if (!s) return false;
+        if (s->object) return Rested(s->object);
+        return s->body && s->body->rb && s->body->inWorld && Rested(s->body->rb);
+    }
+
     void GatherPairs() {
-        current.clear();
-        // This list and the touching one swap every step: keep both roomy so neither grows often.
-        if (current.capacity() < touching.size() * 2) current.reserve(touching.size() * 2 + 64);
+        // These lists and the touching one trade places every step: keep them all roomy.
+        const std::size_t room = touching.size() * 2 + 64;
+        for (std::vector<Pair>* v : {&current, &carried, &fresh})
+            if (v->capacity() < room) v->reserve(room * 2);
+        carried.clear();
+        fresh.clear();
+        for (const Pair& p : touching)
+            if (p.fromManifold && Rested(*p.a) && Rested(*p.b)) carried.push_back(p);
         const int n = dispatcher->getNumManifolds();
         for (int i = 0; i < n; ++i) {
             btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+            if (Rested(m->getBody0()) && Rested(m->getBody1())) continue;
             const int k = m->getNumContacts();
             if (k == 0) continue;
             int best = 0;
@@ -812,13 +984,17 @@ struct PhysicsWorld::Impl {
             ColliderSlot* b = SlotOf(m->getBody1(), pt.m_index1);
             if (!a || !b || a == b) continue;
             const Vec3 point = Ev((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-            AddPair(current, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB));
+            AddPair(fresh, *a->collider, *b->collider, point, Ev(pt.m_normalWorldOnB), true);
         }
-        current.insert(current.end(), sweepPairs.begin(), sweepPairs.end());
-        current.insert(current.end(), triggerPairs.begin(), triggerPairs.end());
+        fresh.insert(fresh.end(), sweepPairs.begin(), sweepPairs.end());
+        fresh.insert(fresh.end(), triggerPairs.begin(), triggerPairs.end());
+        looseTouching = sweepPairs.size() + triggerPairs.size();
         sweepPairs.clear();
         triggerPairs.clear();
-        std::sort(current.begin(), current.end());
+        // Only what was worked out anew is sorted; the rest keeps its place.
+        std::sort(fresh.begin(), fresh.end());
+        current.clear();
+        std::merge(carried.begin(), carried.end(), fresh.begin(), fresh.end(), std::back_inserter(current));
         current.erase(std::unique(current.begin(), current.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
                       current.end());
     }
@@ -886,6 +1062,12 @@ struct PhysicsWorld::Impl {
         ResolvePending();
         SyncPoses();
         const btVector3 g = Bt(self.gravity_);
+        // At rest: every body asleep since the last step and nothing placed, woken, pushed or
+        // moved since. Bullet's step would then change nothing, and no pair can have changed.
+        if (asleep && !disturbed && lastPlacement != steps && walkers == 0 && looseTouching == 0 && sweepPairs.empty()) {
+            ++steps;
+            return;
+        }
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
             Body& body = *b->body;
@@ -929,9 +1111,17 @@ struct PhysicsWorld::Impl {
         }
 
         world->stepSimulation(dt, 0, dt);
+        const uint64_t changesBeforeWrites = Transform::changeCount();
 
+        // Quiet: every object rests, so no pair can have come, gone or changed.
+        bool quiet = lastPlacement != steps && walkers == 0;
+        asleep = true;
+        disturbed = false;
         for (BodySlot* b : bodies) {
             if (!b->rb) continue;
+            if (b->inWorld && b->rb->isActive()) b->awakeAt = steps;
+            if (b->awakeAt + 1 >= steps || !b->triggers.empty()) quiet = false;
+            if (!b->inWorld || b->body->isKinematic() || b->rb->isActive() || !b->triggers.empty()) asleep = false;
             Body& body = *b->body;
             btRigidBody& rb = *b->rb;
             const bool dynamicMoved = !body.isKinematic() && b->inWorld && rb.isActive();
@@ -944,8 +1134,15 @@ struct PhysicsWorld::Impl {
             if (dynamicMoved)  // kinematic followers were placed before the step
                 for (ColliderSlot* f : b->triggers) PlaceFollower(*f);
         }
+        // What the step wrote is what the world holds: only later changes need looking at.
+        if (seenChanges == changesBeforeWrites) seenChanges = Transform::changeCount();
+        if (quiet && looseTouching == 0 && sweepPairs.empty() && triggerPairs.empty()) {
+            ++steps;
+            return;
+        }
         GatherPairs();
         Diff();
+        ++steps;  // what the hooks below place or wake belongs to the next step
         Deliver();
     }
 
@@ -955,35 +1152,36 @@ struct PhysicsWorld::Impl {
         Collider& c = *s->collider;
         // Bodies resting on it should notice it has gone.
         WakeTouching(c);
+        // The scratch list is taken while in use: a hook told below may switch off another one.
         std::vector<Leaving> left;
+        left.swap(leaving);
         for (const Pair& p : touching)
             if ((p.a == &c || p.b == &c) && p.trigger && p.announced) left.push_back({p.a, p.b, OwnerOf(*p.a), OwnerOf(*p.b)});
         std::erase_if(touching, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
         std::erase_if(sweepPairs, [&c](const Pair& p) { return p.a == &c || p.b == &c; });
 
         DropCollider(*s);
-        FreeShape(*s);
         if (s->pending) std::erase(pendingColliders, s);
-        colliders[s->index] = colliders.back();
-        colliders[s->index]->index = s->index;
-        colliders.pop_back();
+        Unlist(colliders, s);
+        List(spareColliders, s);
         c.slot_ = nullptr;
-        delete s;
-        if (!tellLeft) return;
-        for (const Leaving& p : left) {
-            Tell(*p.a, p.ownerA, *p.b, false);
-            Tell(*p.b, p.ownerB, *p.a, false);
-        }
+        c.spare_ = s;
+        if (tellLeft)
+            for (const Leaving& p : left) {
+                Tell(*p.a, p.ownerA, *p.b, false);
+                Tell(*p.b, p.ownerB, *p.a, false);
+            }
+        left.clear();
+        if (leaving.capacity() < left.capacity()) leaving.swap(left);
     }
 
     void Remove(BodySlot* b) {
         DropBody(*b);
         if (b->pending) std::erase(pendingBodies, b);
-        bodies[b->index] = bodies.back();
-        bodies[b->index]->index = b->index;
-        bodies.pop_back();
+        Unlist(bodies, b);
+        List(spareBodies, b);
         b->body->slot_ = nullptr;
-        delete b;
+        b->body->spare_ = b;
     }
 };
 
@@ -994,12 +1192,74 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::AddCollider(Collider& c) {
     if (c.slot_) return;
+    Impl& m = *impl_;
+    ColliderSlot* s = c.spare_;
+    if (s) {
+        Impl::Unlist(m.spareColliders, s);
+        c.spare_ = nullptr;
+    } else {
+        s = new ColliderSlot();
+        s->collider = &c;
+    }
+    Impl::List(m.colliders, s);
+    s->pending = true;
+    m.pendingColliders.push_back(s);
+    c.slot_ = s;
+}
+
+void PhysicsWorld::Reserve(Collider& c) {
+    if (c.slot_ || c.spare_) return;
+    Impl& m = *impl_;
     auto* s = new ColliderSlot();
     s->collider = &c;
-    s->index = impl_->colliders.size();
-    impl_->colliders.push_back(s);
-    impl_->pendingColliders.push_back(s);
-    c.slot_ = s;
+    m.BuildShape(*s);
+    s->kept = new btCollisionObject();  // for a static collider or a trigger riding on a body
+    Impl::List(m.spareColliders, s);
+    m.MakeRoom();
+    c.spare_ = s;
+    c.world_ = this;
+}
+
+void PhysicsWorld::Reserve(Body& b) {
+    if (b.slot_ || b.spare_) return;
+    Impl& m = *impl_;
+    auto* s = new BodySlot();
+    s->body = &b;
+    s->empty = new btEmptyShape();
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, s->empty, btVector3(0, 0, 0));
+    s->rb = new btRigidBody(info);
+    s->rb->setUserPointer(s);
+    s->rb->setUserIndex(kBodyObject);
+    // Room for the colliders below it, which ride on it once it is on.
+    std::size_t riders = 0;
+    std::vector<Transform*>& stack = m.walk;
+    stack.assign(1, &b.transform());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
+        for (Transform* child : t->children()) stack.push_back(child);
+    }
+    s->solids.reserve(riders);
+    s->triggers.reserve(riders);
+    Impl::List(m.spareBodies, s);
+    m.MakeRoom();
+    b.spare_ = s;
+    b.world_ = this;
+}
+
+void PhysicsWorld::ForgetSpare(Collider& c) {
+    if (!c.spare_) return;
+    Impl::Unlist(impl_->spareColliders, c.spare_);
+    impl_->Delete(c.spare_);
+    c.spare_ = nullptr;
+}
+
+void PhysicsWorld::ForgetSpare(Body& b) {
+    if (!b.spare_) return;
+    Impl::Unlist(impl_->spareBodies, b.spare_);
+    impl_->Delete(b.spare_);
+    b.spare_ = nullptr;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& c, bool tellLeft) {
@@ -1012,14 +1272,25 @@ void PhysicsWorld::ColliderChanged(Collider& c) {
 
 void PhysicsWorld::AddBody(Body& b) {
     if (b.slot_) return;
-    auto* s = new BodySlot();
-    s->body = &b;
-    s->index = impl_->bodies.size();
-    impl_->bodies.push_back(s);
-    impl_->pendingBodies.push_back(s);
+    Impl& m = *impl_;
+    BodySlot* s = b.spare_;
+    if (s) {
+        Impl::Unlist(m.spareBodies, s);
+        b.spare_ = nullptr;
+        s->preVelocity = s->kinematicVelocity = {};
+        s->moved = false;
+        s->returning = true;
+    } else {
+        s = new BodySlot();
+        s->body = &b;
+    }
+    Impl::List(m.bodies, s);
+    s->pending = true;
+    m.pendingBodies.push_back(s);
     b.slot_ = s;
     // Colliders below it may ride on it now.
-    std::vector<Transform*> stack{&b.transform()};
+    std::vector<Transform*>& stack = m.walk;
+    stack.assign(1, &b.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
@@ -1035,6 +1306,8 @@ void PhysicsWorld::RemoveBody(Body& b) {
     b.angularVelocity_ = AngularVelocity(b);
     impl_->Remove(b.slot_);
 }
+
+void PhysicsWorld::BodyPushed() { impl_->disturbed = true; }
 
 void PhysicsWorld::BodyChanged(Body& b) {
     if (b.slot_) impl_->MarkBodyPending(*b.slot_);
@@ -1321,7 +1594,7 @@ void PhysicsWorld::SetGravity(Vec3 g) {
     for (BodySlot* b : impl_->bodies)
         if (b->rb && !b->body->isKinematic() && b->body->useGravity()) {
             b->rb->setGravity(Bt(g));
-            b->rb->activate(true);
+            impl_->Wake(*b->rb);
         }
 }
 
@@ -1350,7 +1623,7 @@ void PhysicsWorld::SetVelocity(Body& b, Vec3 v) {
     BodySlot* s = b.slot_;
     if (!s || !s->rb || b.isKinematic()) return;
     s->rb->setLinearVelocity(Bt(v));
-    if (!v.EqualsZero()) s->rb->activate(true);
+    if (!v.EqualsZero()) impl_->Wake(*s->rb);
 }
 
 Vec3 PhysicsWorld::AngularVelocity(const Body& b) const {
@@ -1364,7 +1637,7 @@ void PhysicsWorld::SetAngularVelocity(Body& b, Vec3 w) {
     BodySlot* s = b.slot_;
     if (!s || !s->rb || b.isKinematic()) return;
     s->rb->setAngularVelocity(Bt(w));
-    if (!w.EqualsZero()) s->rb->activate(true);
+    if (!w.EqualsZero()) impl_->Wake(*s->rb);
 }
 
 void PhysicsWorld::ApplyImpulse(Body& b, Vec3 impulse) {
@@ -1379,7 +1652,7 @@ bool PhysicsWorld::IsSleeping(const Body& b) const {
 }
 
 void PhysicsWorld::WakeUp(Body& b) {
-    if (b.slot_ && b.slot_->rb) b.slot_->rb->activate(true);
+    if (b.slot_ && b.slot_->rb) impl_->Wake(*b.slot_->rb);
 }
 
 Body* PhysicsWorld::AttachedBody(const Collider& c) {

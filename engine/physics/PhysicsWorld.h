@@ -31,6 +31,14 @@ public:
     void AddBody(Body& b);
     void RemoveBody(Body& b);
     void BodyChanged(Body& b);
+    // A force or a move is waiting for the next step.
+    void BodyPushed();
+    // A component not yet switched on: its Bullet shape and body are made now, kept for its start.
+    void Reserve(Collider& c);
+    void Reserve(Body& b);
+    // A component going for good: what it kept while switched off is freed.
+    void ForgetSpare(Collider& c);
+    void ForgetSpare(Body& b);
 
     // --- The step -------------------------------------------------------------------------
     // Makes what was added or changed, then (when asked) catches up with moved transforms.

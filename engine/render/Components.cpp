@@ -40,15 +40,19 @@ void TrailRenderer::OnDisabled() {
 }
 
 void TrailRenderer::Sample(double now) {
-    while (!points_.empty() && now - points_.front().born > static_cast<double>(time)) points_.pop_front();
+    std::size_t old = 0;
+    while (old < points_.size() && now - points_[old].born > static_cast<double>(time)) ++old;
+    points_.erase(points_.begin(), points_.begin() + static_cast<std::ptrdiff_t>(old));
     // The last point is the head: it rides with the object and stays behind as a point of the
     // ribbon once it is far enough from the one before it.
     const Vec3 p = transform().position();
     const std::size_t n = points_.size();
-    if (n < 2 || (points_[n - 1].position - points_[n - 2].position).Length() >= minVertexDistance)
+    if (n < 2 || (points_[n - 1].position - points_[n - 2].position).Length() >= minVertexDistance) {
+        if (n == kMaxPoints) points_.erase(points_.begin());  // never past the room made for them
         points_.push_back({p, now});
-    else
+    } else {
         points_.back() = {p, now};
+    }
 }
 
 void ParticleSystem::OnEnabled() { Join(this); }

@@ -1,6 +1,8 @@
 #pragma once
 // Small camera-facing billboards that fly from the object with a speed, fall with gravity and
-// fade over their lifetime. Emit(n) bursts; Play() emits `rate` per second until Stop().
+// fade over their lifetime. Emit(n) bursts; Play() emits `rate` per second until Stop(). Room for
+// maxParticles is made with the system, so emitting never asks for memory (unless the limit is
+// raised later).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -30,11 +32,14 @@ public:
         float age = 0.0f;
     };
 
+    ParticleSystem() { particles_.reserve(static_cast<std::size_t>(maxParticles)); }
+
     void Emit(int count);
     void Play() { playing_ = true; }
     void Stop() { playing_ = false; }
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
+    // Contiguous, in no particular order.
     const std::vector<Particle>& particles() const { return particles_; }
     void Clear() { particles_.clear(); }
 

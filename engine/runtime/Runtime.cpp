@@ -55,7 +55,8 @@ Runtime::~Runtime() {
     for (auto& load : backgroundLoads_) load->abandoned_ = true;
     for (int pass = 0; pass < 2 && !objects_.empty(); ++pass) {
         for (auto& scene : scenes_) {
-            std::vector<GameObject*> roots = scene.roots;
+            std::vector<GameObject*> roots;
+            roots.swap(scene.roots);  // each root then leaves an empty list: no search per root
             for (GameObject* r : roots)
                 if (Exists(r->id())) Destroy(*r);
         }
@@ -550,7 +551,9 @@ void Runtime::UnloadActiveScene() {
     if (activeScene_ == 0) return;
     for (Subsystem* s : subsystems_) s->SceneUnloading(*this, activeScene_);
     if (SceneRecord* old = SceneById(activeScene_)) {
-        std::vector<GameObject*> roots = old->roots;
+        // Taken out whole, so each root's removal is quick: unloading is linear in the objects.
+        std::vector<GameObject*> roots;
+        roots.swap(old->roots);
         for (GameObject* r : roots)
             if (Exists(r->id())) Destroy(*r);
     }

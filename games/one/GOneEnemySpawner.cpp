@@ -3,11 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "games/one/GOneEnemy.h"
 
 namespace games::one {
 
-void GOneEnemySpawner::OnWake() { Enemies.Reset(MaxCacheSize); }
+void GOneEnemySpawner::OnWake() {
+    Enemies.Reset(MaxCacheSize);
+    if (!EnemyPrefab) return;
+    Spares.reserve(static_cast<std::size_t>(std::max(MaxCacheSize, 0)));
+    while (static_cast<int32_t>(Spares.size()) < MaxCacheSize)
+        Spares.push_back(&engine::Physics::CreateSpare(runtime(), EnemyPrefab, transform().position(), transform().rotation()));
+}
 
 void GOneEnemySpawner::ResetDifficulty() {
     *EnemySpeed = kStartSpeed;
@@ -30,7 +38,10 @@ void GOneEnemySpawner::Spawn() {
     const engine::Vec3 p = SpawnPoints[static_cast<std::size_t>(i)]->position();
 
     if (CacheCounter < MaxCacheSize) {
-        engine::GameObject& o = runtime().Create(EnemyPrefab, p, transform().rotation());
+        const auto next = static_cast<std::size_t>(CacheCounter);
+        engine::GameObject& o = next < Spares.size() ? *Spares[next] : runtime().Create(EnemyPrefab, p, transform().rotation());
+        o.transform().SetPositionAndRotation(p, transform().rotation());
+        o.SetActive(true);
         if (auto* e = o.Get<GOneEnemy>()) {
             e->Player = Player;
             Enemies.PushBack(e);

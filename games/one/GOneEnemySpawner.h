@@ -1,6 +1,7 @@
 #pragma once
 // Sends bats from random spawn points at a falling interval, recycles a ring of at most
 // MaxCacheSize bats, drops gems on recycled spawns and raises the difficulty every tenth spawn.
+// The bats are all made, switched off, as the scene starts: sending one makes nothing.
 // The difficulty is shared by the whole run of the app: a later visit starts where the last ended.
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     engine::Transform* Player = nullptr;
     engine::Template EnemyPrefab;
     FifoRing<GOneEnemy*> Enemies;
+    std::vector<engine::GameObject*> Spares;  // made ahead, switched off, in the order they go out
     std::vector<engine::Transform*> SpawnPoints;
     float DelayCounter = 0.0f;
     int32_t MaxCacheSize = 20;

@@ -1,9 +1,10 @@
 #pragma once
 // The automatic gun that fires wherever the player looks. An aim ray along the view, at most
 // three times a second; while it hits, bullets leave at a steady rate from a random muzzle,
-// taken from a first-in, first-out pool that is filled by creating bullets and then recycles the
-// oldest. The shooters of several games carry one; each sets its own pool size, ray length and
-// layers, and reacts to the aim's result in its own way (gun turning, flash, sound).
+// taken from a first-in, first-out pool: first the bullets made while the scene was built (or
+// made then, when the scene made none), and once all are out, the oldest again. The shooters of
+// several games carry one; each sets its own pool size, ray length and layers, and reacts to the
+// aim's result in its own way (gun turning, flash, sound).
 //
 // A rig takes it as a second base next to its player rig base, so the gun's fields sit on the rig.
 // The bullet type needs Fire() (launch from where it stands) and must fire itself when its
@@ -39,7 +40,16 @@ public:
     bool shoot = false;    // the last aim ray hit something
     float timer = 0.0f;    // since the last shot; keeps growing while the gun is off
     float raytimer = 0.0f; // since the last aim ray
-    FifoRing<BulletT*> Bullets;
+    FifoRing<BulletT*> Bullets;            // the bullets fired so far, oldest first
+    std::vector<engine::GameObject*> Spares;  // made ahead, switched off
+    std::size_t sparesOut = 0;                // how many of them have been fired
+
+    // Makes the whole pool, switched off, while the scene is built: firing then makes nothing.
+    void FillGun(engine::Runtime& rt) {
+        Spares.reserve(static_cast<std::size_t>(poolSize));
+        while (static_cast<int>(Spares.size()) < poolSize)
+            Spares.push_back(&engine::Physics::CreateSpare(rt, Bullet, {}, engine::Quat::Identity()));
+    }
 
     // An empty pool, made once per scene visit.
     void StartGun() { Bullets.Reset(poolSize); }
@@ -61,7 +71,11 @@ public:
         engine::Transform* m = BulletPoints.at(static_cast<std::size_t>(a));
         BulletT* b = nullptr;
         if (Bullets.size() < poolSize) {
-            engine::GameObject& o = rt.Create(Bullet, m->position(), m->rotation());
+            // A new bullet fires itself as it comes out at the muzzle.
+            engine::GameObject& o = sparesOut < Spares.size() ? *Spares[sparesOut++]
+                                                              : rt.Create(Bullet, m->position(), m->rotation());
+            o.transform().SetPositionAndRotation(m->position(), m->rotation());
+            o.SetActive(true);
             b = o.GetInChildren<BulletT>(true);
         } else {
             b = Bullets.PopFront();

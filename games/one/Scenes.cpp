@@ -501,6 +501,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     pc.GameOverScreen = &over;
     pc.Pointer = rig.pointer;
     pc.enemySpawner = &spawner;
+
+    // The gun's bullets last: the pool is the last thing the scene makes, as when firing made it.
+    pc.FillGun(rt);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include "core/Gems.h"
 #include "engine/object/GameObject.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Screen.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/text/Labels.h"
 #include "games/two/GTwoPlayerController.h"
+#include "games/two/GTwoTiles.h"
 #include "vr/GyroController.h"
 #include "vr/Sdk.h"
 #include "vr/XrSteps.h"
@@ -50,6 +52,14 @@ engine::Vec3 OffsetOf(int32_t code) {
 }  // namespace
 
 // --- Scene start and the countdown ------------------------------------------------------------
+
+// The path's tiles are all made now, switched off: laying the path makes nothing.
+void GTwoGameController::OnWake() {
+    if (!BrickTemplates[0]) return;
+    SpareBricks.reserve(static_cast<std::size_t>(std::max(MaxBrickCount, 0)));
+    while (static_cast<int32_t>(SpareBricks.size()) < MaxBrickCount)
+        SpareBricks.push_back(&engine::Physics::CreateSpare(runtime(), BrickTemplates[0], {}, ZeroRotation));
+}
 
 void GTwoGameController::OnStart() {
     Level = prefs().GetInt(LEVEL_KEY);
@@ -291,7 +301,11 @@ void GTwoGameController::LayFirstTiles() {
         DesignPointer = j;
         const int32_t v = random().Range(0, 2);
         engine::GameObject* tile;
-        if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount) {
+        if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount && !SpareBricks.empty()) {
+            tile = SpareBricks.front();
+            SpareBricks.erase(SpareBricks.begin());
+            DressBrick(*tile, v);
+        } else if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount) {
             tile = &runtime().Create(BrickTemplates[static_cast<std::size_t>(v)], {}, ZeroRotation);
         } else {
             tile = Bricks.front();

@@ -75,6 +75,7 @@ public:
     int32_t MaxBrickCount = 12;
     std::array<engine::Template, 2> BrickTemplates;
     std::deque<engine::GameObject*> Bricks;
+    std::vector<engine::GameObject*> SpareBricks;  // made as the scene starts, switched off, not laid yet
     engine::Vec3 LastPosition{0.0f, 0.0f, 0.0f};
     std::vector<int32_t> LevelDesign;
     int32_t DesignPointer = 0;
@@ -120,6 +121,7 @@ public:
     // Where tile `index` of the current design lies (the walk of ResumeLevel, without height).
     engine::Vec3 TilePosition(int32_t index) const;
 
+    void OnWake() override;
     void OnStart() override;
     void OnFrame() override;
 

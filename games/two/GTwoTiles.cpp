@@ -215,4 +215,13 @@ engine::Template BrickTemplate(int variant) {
     };
 }
 
+void DressBrick(GameObject& tile, int variant) {
+    const Looks& l = Materials();
+    const int v = variant == 1 ? 1 : 0;
+    if (GameObject* floor = tile.Find("Floor"))
+        if (auto* r = floor->Get<engine::MeshRenderer>()) r->SetMaterial(l.floor[v]);
+    if (GameObject* top = tile.Find("Top"))
+        if (auto* r = top->Get<engine::MeshRenderer>()) r->SetMaterial(l.floorTop[v]);
+}
+
 }  // namespace games::two

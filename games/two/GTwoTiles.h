@@ -30,5 +30,7 @@ private:
 
 // The template of tile variant 0 or 1 (they differ in their floor's look).
 engine::Template BrickTemplate(int variant);
+// Gives a tile the floor of variant 0 or 1: a tile made ahead takes the look drawn for it.
+void DressBrick(engine::GameObject& tile, int variant);
 
 }  // namespace games::two

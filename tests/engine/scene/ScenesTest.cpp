@@ -112,6 +112,27 @@ TEST_F(Scenes, KeptObjectsSurviveSceneChangesAndAreFoundByPath) {
     EXPECT_EQ(removed, 0);
 }
 
+TEST_F(Scenes, ReplacingASceneTellsEveryObjectRootByRootInOrder) {
+    struct Recorder : engine::Behaviour {
+        std::vector<std::string>* said = nullptr;
+        void OnDisabled() override { said->push_back("off " + gameObject().name()); }
+        void OnRemoved() override { said->push_back("gone " + gameObject().name()); }
+    };
+    std::vector<std::string> said;
+    h.LoadFixture([&](engine::Runtime& rt) {
+        for (const char* name : {"B", "A", "C"}) {
+            auto& root = rt.CreateObject(name);
+            root.Add<Recorder>().said = &said;
+            rt.CreateObject(std::string(name) + "1", &root.transform()).Add<Recorder>().said = &said;
+        }
+    });
+    ASSERT_TRUE(h.Load("TestSmall"));
+    EXPECT_EQ(said, (std::vector<std::string>{"off B", "off B1", "gone B", "gone B1", "off A", "off A1", "gone A",
+                                              "gone A1", "off C", "off C1", "gone C", "gone C1"}));
+    EXPECT_NE(h.rt().Find("Small"), nullptr);
+    EXPECT_EQ(h.rt().Find("B"), nullptr);
+}
+
 engine::Shared<int> g_difficulty{5};
 
 TEST(SharedValues, StartAgainWithEachRun) {
