@@ -198,7 +198,9 @@ struct Renderer::Gpu {
         uint64_t version = ~0ull;
     };
     std::unordered_map<const UiTexture*, Page> pageOf;
+    static constexpr int kMinPage = 512;  // a glyph page
     int pagesUsed = 0;
+    int growths = 0;  // times the array was made anew (and every page with it)
     const UiTexture* lastTexture = nullptr;  // quads come in runs of one texture
     Page* lastPage = nullptr;
     // Eye pictures for the stereo view.
@@ -254,6 +256,7 @@ struct Renderer::Gpu {
 
     // (Re)makes the array at least this large; every page is uploaded again.
     void GrowPages(int width, int height, int layers) {
+        ++growths;
         if (pages) f.DeleteTextures(1, &pages);
         pageWidth = width;
         pageHeight = height;
@@ -277,7 +280,7 @@ struct Renderer::Gpu {
         auto it = pageOf.find(t);
         if (it == pageOf.end() || it->second.id != t->id) {
             if (it != pageOf.end()) pageOf.erase(it);
-            const int w = std::max({pageWidth, t->width, 1}), h = std::max({pageHeight, t->height, 1});
+            const int w = std::max({pageWidth, t->width, kMinPage}), h = std::max({pageHeight, t->height, kMinPage});
             if (pagesUsed >= maxLayers) {  // full of pages that may be gone: start afresh
                 pageOf.clear();
                 pagesUsed = 0;
@@ -903,6 +906,19 @@ bool Renderer::OnScreen(const UiQuad& q, int w, int h) {
 void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
     Gpu& g = *gpu_;
     auto& f = g.f;
+    const UiFrame* ui = nullptr;
+    if (const UiFrameSource* source = rt.FindSubsystem<UiFrameSource>()) ui = &source->uiFrame();
+    // Every texture of the frame gets its page first: an array that grows takes every page anew,
+    // so no quad may be placed before the array has its size for this frame.
+    for (int growths = -1; growths != g.growths;) {
+        growths = g.growths;
+        if (ui)
+            for (const WorldQuad& q : ui->worldQuads)
+                if (q.texture) g.PageOf(q.texture);
+        for (const UiDrawList* l : screenLists_)
+            for (const UiQuad& q : l->quads)
+                if (q.texture) g.PageOf(q.texture);
+    }
     // Every flat vertex of the frame, then one upload.
     g.flat.clear();
     for (Pass& p : passes_) {
