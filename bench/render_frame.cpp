@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "app/driver/AppMain.h"
 #include "app/frontend/Window.h"
 #include "app/frontend/WindowHost.h"
 #include "engine/render/Renderer.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Controls.h"
 
 namespace {
 
@@ -45,13 +48,28 @@ void Report(benchmark::State& state, const char* prefix, const Spread& s) {
     state.counters[std::string(prefix) + "_worst_ms"] = s.worst;
 }
 
+// The hub's home page lies behind the first-open dialogs: these presses get there.
+const std::vector<const char*> kToHomePage = {"Canvas/StartPage/LanguageDialog/Card/Ok", "Canvas/StartPage/ButtonContinue"};
+
+// Warm-up frames, with the presses spread over the first of them.
+void WarmUp(engine::Runtime& rt, const std::vector<const char*>& presses, const std::function<void()>& frame) {
+    for (int i = 0; i < kWarmFrames; ++i) {
+        const std::size_t n = static_cast<std::size_t>(i / 20);
+        if (i % 20 == 19 && n < presses.size())
+            if (engine::GameObject* o = rt.Find(presses[n]))
+                if (auto* b = o->Get<engine::Button>()) b->Press();
+        frame();
+    }
+}
+
 // Keeps the view in the asked mode whatever the scene's viewer does.
 void HoldMode(engine::Renderer& r, bool stereo) {
     if (stereo && !r.stereoActive()) r.StartStereo(engine::ViewerProfile{});
     if (!stereo && r.stereoActive()) r.StopStereo();
 }
 
-void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo) {
+void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo,
+                    const std::vector<const char*>& presses = {}) {
     app::RegisterAppScenes();
     std::vector<double> sim, rendered;
 
@@ -59,7 +77,7 @@ void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo) {
     {
         engine::Runtime rt(Options());
         rt.LoadSceneNow(scene);
-        for (int i = 0; i < kWarmFrames; ++i) rt.Frame(kDt);
+        WarmUp(rt, presses, [&] { rt.Frame(kDt); });
         for (int i = 0; i < kTimedFrames; ++i) {
             const auto t0 = Clock::now();
             rt.Frame(kDt);
@@ -84,7 +102,7 @@ void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo) {
         // Reading one pixel waits for the picture to be finished, so the GPU work is timed too.
         benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
     };
-    for (int i = 0; i < kWarmFrames; ++i) frame();
+    WarmUp(rt, presses, frame);
     for (auto _ : state) {
         rendered.clear();
         for (int i = 0; i < kTimedFrames; ++i) {
@@ -113,6 +131,8 @@ void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo) {
     BENCHMARK_CAPTURE(BM_SceneRender, name/stereo, name, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 SCENE("Home");
+BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/mono, "Home", false, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/stereo, "Home", true, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 SCENE("Lobby");
 SCENE("LobbyCB");
 SCENE("1");
