@@ -741,7 +741,7 @@ std::vector<DrawnObject> Renderer::DrawnInView(std::size_t index) const {
     if (index >= lastViewCount_) return out;
     for (uint32_t s : views_[index].visible) {
         const Item& it = items_[s];
-        out.push_back({it.source, it.material, it.mesh, it.model});
+        if (it.source) out.push_back({it.source, it.material, it.mesh, it.model});  // not gone since
     }
     return out;
 }
