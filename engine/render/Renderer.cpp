@@ -89,8 +89,9 @@ void main() {
 )";
 
 // Modes: 0 colour, 1 alpha from a page, 2 distance field on a page (edge at 0.5), 3 soft round
-// dot, 4 colour texture (the eye pictures). The page is read outside the branches so that its
-// screen-space rate of change is defined for every pixel.
+// dot, 4 colour texture (the eye pictures). The mode is the same for every pixel of a triangle,
+// so only textured quads pay for a texture read (a software rasterizer feels every one), and
+// the distance field's rate of change is taken where all four pixels of a block agree.
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
 precision mediump sampler2DArray;
@@ -102,12 +103,12 @@ uniform sampler2DArray uPages;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    float t = texture(uPages, vUv).r;
-    float w = max(fwidth(t), 0.02);
     if (vMode == 1) {
-        c.a *= t;
+        c.a *= texture(uPages, vUv).r;
     } else if (vMode == 2) {
-        c.a *= smoothstep(0.5 - w, 0.5 + w, t);
+        float d = texture(uPages, vUv).r;
+        float w = max(fwidth(d), 0.02);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
     } else if (vMode == 3) {
         float r = length(vUv.xy - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.6, 1.0, r);
