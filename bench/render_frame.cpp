@@ -1,109 +1,147 @@
-// A frame of 2,000 primitives of 10 materials at 1280 x 720, through the stereo eye pair and
-// through a two-camera split screen. Needs a display: run under xvfb-run.
+// Every scene of the collection drawn in a real window, mono and stereo: draw calls per eye, UI
+// quads, and the rendered frame (the simulation, the drawing and the wait for the picture)
+// beside the simulated one (the same frames run headless). The program starts its own display,
+// so `make bench` never skips it.
 #include <benchmark/benchmark.h>
 
-#include <iostream>
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
 
+#include "app/driver/AppMain.h"
 #include "app/frontend/Window.h"
-#include "engine/object/GameObject.h"
-#include "engine/render/Camera.h"
-#include "engine/render/MeshRenderer.h"
+#include "app/frontend/WindowHost.h"
 #include "engine/render/Renderer.h"
+#include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/ui/Controls.h"
 
 namespace {
 
-using namespace engine;
+using Clock = std::chrono::steady_clock;
 
-constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWarmFrames = 120;  // countdowns run, pools fill, pictures settle
+constexpr int kTimedFrames = 120;
+constexpr float kDt = 1.0f / 60.0f;
 
-struct Stage {
-    std::unique_ptr<frontend::Window> window;
-    std::unique_ptr<Runtime> rt;
-    Renderer* renderer = nullptr;
+engine::RuntimeOptions Options() {
+    engine::RuntimeOptions o;
+    o.memoryPreferences = true;
+    o.echoLog = false;
+    o.seed = 1;
+    return o;
+}
 
-    bool Open(int shapes, bool stereo, std::string& why) {
-        frontend::WindowOptions o;
-        o.width = kWidth;
-        o.height = kHeight;
-        o.vsync = false;
-        o.resizable = false;
-        window = frontend::Window::Open(o, why);
-        if (!window) return false;
-        RuntimeOptions ro;
-        ro.memoryPreferences = true;
-        ro.echoLog = false;
-        rt = std::make_unique<Runtime>(ro);
-        renderer = &rt->EnsureSubsystem<Renderer>();
-        if (!renderer->AttachGl(&frontend::Window::Loader, why)) return false;
-        rt->screen().SetSize(kWidth, kHeight);
-        SceneRegistry::Add("RenderBench", [shapes, stereo](Runtime& r) {
-            std::vector<std::shared_ptr<Material>> mats;
-            for (int i = 0; i < 10; ++i) mats.push_back(Material::Make(Color(0.1f * i, 0.6f, 1.0f - 0.1f * i)));
-            const std::shared_ptr<Mesh> meshes[2] = {Mesh::Cube(), Mesh::Sphere()};
-            GameObject& light = r.CreateObject("Sun");
-            light.transform().SetEulerAngles({50, -30, 0});
-            light.Add<Light>();
-            for (int i = 0; i < 2000; ++i) {
-                GameObject& o = r.CreateObject("Thing");
-                o.transform().SetPosition({static_cast<float>(i % 20) * 1.2f - 11.4f,
-                                           static_cast<float>(i / 20 % 10) * 1.2f - 5.4f,
-                                           static_cast<float>(i / 200) * 1.2f + 10.0f});
-                o.transform().SetEulerAngles({static_cast<float>(i * 17 % 360), static_cast<float>(i * 31 % 360), 0});
-                o.Add<MeshRenderer>(meshes[i % shapes], mats[static_cast<std::size_t>(i / 2 % 10)]);
-            }
-            if (stereo) {
-                r.CreateObject("Head").Add<Camera>();
-            } else {
-                for (int e = 0; e < 2; ++e) {
-                    GameObject& cam = r.CreateObject(e == 0 ? "LeftEye" : "RightEye");
-                    cam.transform().SetPosition({e == 0 ? -0.032f : 0.032f, 0, 0});
-                    auto& c = cam.Add<Camera>();
-                    c.SetViewport({e * 0.5f, 0, 0.5f, 1});
-                    c.SetFieldOfView(80);
-                }
-            }
-        });
-        rt->LoadSceneNow("RenderBench");
-        if (stereo) renderer->StartStereo(ViewerProfile{});
-        return true;
-    }
-    ~Stage() {
-        if (renderer) renderer->DetachGl();
-        rt.reset();
-        window.reset();
-    }
+struct Spread {
+    double median = 0, p99 = 0, worst = 0;  // milliseconds
 };
+Spread SpreadOf(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * static_cast<double>(ms.size())))]; };
+    return {at(0.5), at(0.99), ms.back()};
+}
 
-void RunFrames(benchmark::State& state, bool stereo) {
-    const int shapes = static_cast<int>(state.range(0));
-    Stage stage;
+void Report(benchmark::State& state, const char* prefix, const Spread& s) {
+    state.counters[std::string(prefix) + "_p50_ms"] = s.median;
+    state.counters[std::string(prefix) + "_p99_ms"] = s.p99;
+    state.counters[std::string(prefix) + "_worst_ms"] = s.worst;
+}
+
+// The hub's home page lies behind the first-open dialogs: these presses get there.
+const std::vector<const char*> kToHomePage = {"Canvas/StartPage/LanguageDialog/Card/Ok", "Canvas/StartPage/ButtonContinue"};
+
+// Warm-up frames, with the presses spread over the first of them.
+void WarmUp(engine::Runtime& rt, const std::vector<const char*>& presses, const std::function<void()>& frame) {
+    for (int i = 0; i < kWarmFrames; ++i) {
+        const std::size_t n = static_cast<std::size_t>(i / 20);
+        if (i % 20 == 19 && n < presses.size())
+            if (engine::GameObject* o = rt.Find(presses[n]))
+                if (auto* b = o->Get<engine::Button>()) b->Press();
+        frame();
+    }
+}
+
+// Keeps the view in the asked mode whatever the scene's viewer does.
+void HoldMode(engine::Renderer& r, bool stereo) {
+    if (stereo && !r.stereoActive()) r.StartStereo(engine::ViewerProfile{});
+    if (!stereo && r.stereoActive()) r.StopStereo();
+}
+
+void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo,
+                    const std::vector<const char*>& presses = {}) {
+    app::RegisterAppScenes();
+    std::vector<double> sim, rendered;
+
+    // The simulated frames: the same scene, seed and frames, headless.
+    {
+        engine::Runtime rt(Options());
+        rt.LoadSceneNow(scene);
+        WarmUp(rt, presses, [&] { rt.Frame(kDt); });
+        for (int i = 0; i < kTimedFrames; ++i) {
+            const auto t0 = Clock::now();
+            rt.Frame(kDt);
+            sim.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    }
+
+    frontend::UsePrivateDisplay();
+    engine::Runtime rt(Options());
     std::string why;
-    if (!stage.Open(shapes, stereo, why)) {
+    auto host = frontend::WindowHost::Open(rt, why, false);
+    if (!host) {
         state.SkipWithError(("no window: " + why).c_str());
         return;
     }
-    stage.rt->Frame(1.0f / 60.0f);  // uploads and shader warm-up out of the timing
-    for (auto _ : state) {
-        stage.rt->Frame(1.0f / 60.0f);
+    engine::Renderer& renderer = host->renderer();
+    rt.LoadSceneNow(scene);
+    int worstPerEye = 0, uiQuads = 0, views = 0;
+    auto frame = [&] {
+        HoldMode(renderer, stereo);
+        host->RunFrame(kDt);
         // Reading one pixel waits for the picture to be finished, so the GPU work is timed too.
-        benchmark::DoNotOptimize(stage.renderer->ReadPixels(1, 1));
-        stage.window->Swap();
+        benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));
+    };
+    WarmUp(rt, presses, frame);
+    for (auto _ : state) {
+        rendered.clear();
+        for (int i = 0; i < kTimedFrames; ++i) {
+            const auto t0 = Clock::now();
+            frame();
+            rendered.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            const engine::RenderStats& s = renderer.stats();
+            worstPerEye = std::max(worstPerEye, s.drawCallsPerEye);
+            uiQuads = std::max(uiQuads, s.uiQuads);
+            views = static_cast<int>(s.viewDrawCalls.size());
+        }
+        state.SetIterationTime(SpreadOf(rendered).median / 1000.0);
     }
-    const RenderStats& s = stage.renderer->stats();
-    state.counters["eye_views"] = static_cast<double>(s.viewDrawCalls.size());
-    state.counters["draws_per_eye"] = s.viewDrawCalls.empty() ? 0.0 : static_cast<double>(s.viewDrawCalls[0]);
-    state.counters["draws_total"] = s.drawCalls;
-    state.counters["objects_drawn"] = s.objectsDrawn;
+    state.counters["draws_per_eye"] = worstPerEye;
+    state.counters["eye_views"] = views;
+    state.counters["ui_quads"] = uiQuads;
+    Report(state, "frame", SpreadOf(rendered));
+    Report(state, "sim", SpreadOf(sim));
+    renderer.DetachGl();
 }
 
-void BM_StereoEyes(benchmark::State& state) { RunFrames(state, true); }
-void BM_SplitScreenCameras(benchmark::State& state) { RunFrames(state, false); }
-
-// Argument: how many primitive shapes share the 10 materials (1: cubes; 2: cubes and spheres).
-BENCHMARK(BM_StereoEyes)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SplitScreenCameras)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
 }  // namespace
+
+#define SCENE(name)                                                                                       \
+    BENCHMARK_CAPTURE(BM_SceneRender, name/mono, name, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); \
+    BENCHMARK_CAPTURE(BM_SceneRender, name/stereo, name, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
+
+SCENE("Home");
+BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/mono, "Home", false, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/stereo, "Home", true, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+SCENE("Lobby");
+SCENE("LobbyCB");
+SCENE("1");
+SCENE("1.1");
+SCENE("2");
+SCENE("2.1");
+SCENE("ViewerSetup");
+SCENE("Demo");
+SCENE("Demo.1");
+SCENE("Sandbox");
 
 BENCHMARK_MAIN();

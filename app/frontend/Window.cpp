@@ -1,10 +1,73 @@
 #include "app/frontend/Window.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <string>
 
 namespace frontend {
+
+namespace {
+
+// The private X server, started once for the whole program.
+struct PrivateDisplay {
+    pid_t pid = -1;
+    PrivateDisplay() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const pid_t parent = getpid();
+        pid = fork();
+        if (pid == 0) {
+            close(fds[0]);
+            // A program that crashes takes its server with it, and the server never holds the
+            // program's output open (a test runner would wait on it).
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
+            if (int null = open("/dev/null", O_RDWR); null >= 0) {
+                dup2(null, STDIN_FILENO);
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+                if (null > STDERR_FILENO) close(null);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        if (pid < 0) {
+            close(fds[0]);
+            return;
+        }
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            waitpid(pid, nullptr, 0);
+            pid = -1;
+            // No X server to be had: SDL can still draw off screen through EGL.
+            if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            return;
+        }
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+    }
+    ~PrivateDisplay() {
+        if (pid > 0) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
+}  // namespace
+
+void UsePrivateDisplay() { static PrivateDisplay display; }
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error) {
     // SDL would quietly fall back to drawing off screen; a player with no display wants to know.

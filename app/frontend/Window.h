@@ -15,6 +15,12 @@ struct WindowOptions {
     bool vsync = true;
 };
 
+// For programs that draw with nobody at the screen (tests, benchmarks): the first call starts a
+// private virtual X server for the rest of the run (it ends with the program, even a crashed
+// one); when none can be started and there is no display, SDL is asked for its off-screen
+// driver. Later calls do nothing.
+void UsePrivateDisplay();
+
 class Window {
 public:
     // Null and a reason when there is no display or no GL ES 3.0 context to be had.

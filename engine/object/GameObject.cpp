@@ -12,7 +12,12 @@ GameObject::GameObject(Runtime& runtime, uint64_t id, std::string name)
 
 GameObject::~GameObject() = default;
 
-void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : layer > 31 ? 31 : layer; }
+void GameObject::SetLayer(int layer) {
+    const int clamped = layer < 0 ? 0 : layer > 31 ? 31 : layer;
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    transform_.Invalidate();  // watchers that cull by layer (the draw list) hear of it as of a move
+}
 
 bool GameObject::IsActiveInTree() const {
     for (const Transform* t = &transform_; t; t = t->parent())

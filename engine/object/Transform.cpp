@@ -12,7 +12,23 @@ void Transform::Invalidate() {
     matrixDirty_ = true;
     if (dirty_) return;  // children of a dirty transform are dirty already
     dirty_ = true;
+    for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformMoved();
     for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::AddWatcher(TransformWatcher& w) {
+    RemoveWatcher(w);
+    w.nextWatcher_ = watchers_;
+    watchers_ = &w;
+}
+
+void Transform::RemoveWatcher(TransformWatcher& w) {
+    for (TransformWatcher** at = &watchers_; *at; at = &(*at)->nextWatcher_)
+        if (*at == &w) {
+            *at = w.nextWatcher_;
+            w.nextWatcher_ = nullptr;
+            return;
+        }
 }
 
 void Transform::Refresh() const {

@@ -15,6 +15,21 @@ class GameObject;
 
 enum class Space { Self, World };
 
+// Something that keeps a copy of where an object is (a draw list): told once each time the
+// transform, or a parent of it, moves after its world values were last read, so the copy is
+// brought up to date for what moved only. Watchers chain through the transform; no allocation.
+class TransformWatcher {
+public:
+    virtual void TransformMoved() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
+
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -72,6 +87,11 @@ public:
     // Grows with every change to any transform: what mirrors poses skips its scan while it stands.
     static uint64_t changeCount() { return changeCount_; }
 
+    // The watcher must read the world values (position(), localToWorld()) after each call to
+    // hear of the next move. Removing one that was never added does nothing.
+    void AddWatcher(TransformWatcher& w);
+    void RemoveWatcher(TransformWatcher& w);
+
 private:
     friend class GameObject;
     friend class Runtime;
@@ -84,6 +104,7 @@ private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatcher* watchers_ = nullptr;
     Vec3 localPosition_;
     Quat localRotation_ = Quat::Identity();
     Vec3 localScale_{1.0f, 1.0f, 1.0f};

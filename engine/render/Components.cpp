@@ -19,18 +19,39 @@ template <class T>
 void Leave(T* c) {
     if (auto* r = c->runtime().template FindSubsystem<Renderer>()) r->Unregister(c);
 }
+
+const std::shared_ptr<Material>& SpriteMaterial() {
+    static const std::shared_ptr<Material> m = [] {
+        auto mat = Material::Unlit(Color::White(), "Sprite");
+        mat->transparent = true;
+        return mat;
+    }();
+    return m;
+}
 }  // namespace
 
-void MeshRenderer::OnEnabled() { Join(this); }
-void MeshRenderer::OnDisabled() {
-    drawn_ = false;
-    Leave(this);
+void Drawable::OnEnabled() { Join(this); }
+void Drawable::OnDisabled() { Leave(this); }
+bool Drawable::wasDrawn() const { return renderer_ && renderer_->WasDrawn(slot_); }
+void Drawable::Changed() {
+    if (renderer_) renderer_->Changed(slot_);
 }
 
-void SpriteRenderer::OnEnabled() { Join(this); }
-void SpriteRenderer::OnDisabled() {
-    drawn_ = false;
-    Leave(this);
+bool MeshRenderer::Place(DrawPlace& out) const {
+    if (!mesh_ || !material_) return false;
+    out.mesh = mesh_.get();
+    out.material = material_.get();
+    out.model = transform().localToWorld();
+    out.color = Color::White();
+    return true;
+}
+
+bool SpriteRenderer::Place(DrawPlace& out) const {
+    out.mesh = Mesh::Quad().get();
+    out.material = SpriteMaterial().get();
+    out.model = transform().localToWorld() * Mat4::Scale({size.x, size.y, 1.0f});
+    out.color = color;
+    return true;
 }
 
 void TrailRenderer::OnEnabled() { Join(this); }

@@ -63,6 +63,8 @@ using Loader = void* (*)(const char* name);
     X(PFNGLDELETETEXTURESPROC, DeleteTextures)                                               \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                     \
     X(PFNGLTEXIMAGE2DPROC, TexImage2D)                                                       \
+    X(PFNGLTEXIMAGE3DPROC, TexImage3D)                                                       \
+    X(PFNGLTEXSUBIMAGE3DPROC, TexSubImage3D)                                                 \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                 \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                 \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                     \

@@ -2,34 +2,33 @@
 // Draws a mesh with a material at its object's transform.
 #include <memory>
 
-#include "engine/object/Behaviour.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
 
-class MeshRenderer : public Behaviour {
+class MeshRenderer : public Drawable {
 public:
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
         : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
     const std::shared_ptr<Mesh>& mesh() const { return mesh_; }
-    void SetMesh(std::shared_ptr<Mesh> m) { mesh_ = std::move(m); }
+    void SetMesh(std::shared_ptr<Mesh> m) {
+        mesh_ = std::move(m);
+        Changed();
+    }
     const std::shared_ptr<Material>& material() const { return material_; }
-    void SetMaterial(std::shared_ptr<Material> m) { material_ = std::move(m); }
-
-    // Some camera drew it in the last drawn frame (false once it is switched off).
-    bool wasDrawn() const { return drawn_; }
-
-    void OnEnabled() override;
-    void OnDisabled() override;
+    void SetMaterial(std::shared_ptr<Material> m) {
+        material_ = std::move(m);
+        Changed();
+    }
 
 private:
-    friend class Renderer;
+    bool Place(DrawPlace& out) const override;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
-    bool drawn_ = false;
 };
 
 }  // namespace engine

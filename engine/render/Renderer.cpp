@@ -69,52 +69,64 @@ void main() {
 }
 )";
 
-// Trails, particles, UI quads, the eye pictures: positions already placed, one colour each.
+// Trails, particles, UI quads, the eye pictures: positions already placed, one colour each. The
+// third attribute carries the texture coordinate, the page of the array texture and the mode, so
+// quads of every kind and texture share one draw.
 const char* kFlatVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
-layout(location = 2) in vec2 aUv;
+layout(location = 2) in vec4 aUv;
 uniform mat4 uMatrix;
 out vec4 vColor;
-out vec2 vUv;
+out vec3 vUv;
+flat out int vMode;
 void main() {
     gl_Position = uMatrix * vec4(aPos, 1.0);
     vColor = aColor;
-    vUv = aUv;
+    vUv = aUv.xyz;
+    vMode = int(aUv.w + 0.5);
 }
 )";
 
-// Modes: 0 colour, 1 alpha from a one-channel texture, 2 distance field (edge at 0.5),
-// 3 soft round dot, 4 colour texture (the eye pictures).
+// Modes: 0 colour, 1 alpha from a page, 2 distance field on a page (edge at 0.5), 3 soft round
+// dot, 4 colour texture (the eye pictures). The mode is the same for every pixel of a triangle,
+// so only textured quads pay for a texture read (a software rasterizer feels every one), and
+// the distance field's rate of change is taken where all four pixels of a block agree.
 const char* kFlatFragment = R"(#version 300 es
 precision mediump float;
+precision mediump sampler2DArray;
 in vec4 vColor;
-in vec2 vUv;
-uniform int uMode;
+in vec3 vUv;
+flat in int vMode;
 uniform sampler2D uTex;
+uniform sampler2DArray uPages;
 out vec4 oColor;
 void main() {
     vec4 c = vColor;
-    if (uMode == 1) {
-        c.a *= texture(uTex, vUv).r;
-    } else if (uMode == 2) {
-        float d = texture(uTex, vUv).r;
+    if (vMode == 1) {
+        c.a *= texture(uPages, vUv).r;
+    } else if (vMode == 2) {
+        float d = texture(uPages, vUv).r;
         float w = max(fwidth(d), 0.02);
         c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-    } else if (uMode == 3) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
+    } else if (vMode == 3) {
+        float r = length(vUv.xy - vec2(0.5)) * 2.0;
         c.a *= 1.0 - smoothstep(0.6, 1.0, r);
-    } else if (uMode == 4) {
-        c = texture(uTex, vUv) * vColor;
+    } else if (vMode == 4) {
+        c = texture(uTex, vUv.xy) * vColor;
     }
     oColor = c;
 }
 )";
 
+enum FlatMode { kSolid = 0, kAlphaPage = 1, kDistancePage = 2, kDot = 3, kPicture = 4 };
+
 struct FlatVertex {
     Vec3 pos;
     Color color;
     Vec2 uv;
+    float layer = 0.0f;
+    float mode = 0.0f;
 };
 
 struct Instance {
@@ -159,15 +171,6 @@ float MaxScale(const Mat4& m) {
     return std::max({len(0), len(1), len(2)});
 }
 
-const std::shared_ptr<Material>& SpriteMaterial() {
-    static const std::shared_ptr<Material> m = [] {
-        auto mat = Material::Unlit(Color::White(), "Sprite");
-        mat->transparent = true;
-        return mat;
-    }();
-    return m;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
@@ -178,20 +181,29 @@ struct Renderer::Gpu {
     GLuint meshProgram = 0, flatProgram = 0;
     GLint uViewProj = -1, uColor = -1, uEmission = -1, uUnlit = -1, uToLight = -1, uLightColor = -1,
           uAmbient = -1;
-    GLint uMatrix = -1, uMode = -1, uTex = -1;
+    GLint uMatrix = -1, uTex = -1, uPages = -1;
     struct MeshBuffers {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
-        std::weak_ptr<Mesh> source;
     };
     std::unordered_map<uint64_t, MeshBuffers> meshes;
-    GLuint instanceBuffer = 0;
+    std::vector<GLuint> viewBuffers;  // the instances of each view, uploaded when it is culled anew
     GLuint flatVao = 0, flatVbo = 0;
-    struct Texture {
-        GLuint id = 0;
+    // Every UI texture (glyph pages, icons) is a page of one array texture, in its bottom-left
+    // corner, so switching textures never splits a draw.
+    GLuint pages = 0;
+    int pageWidth = 0, pageHeight = 0, pageLayers = 0, maxLayers = 0;
+    struct Page {
+        int layer = 0;
+        int id = 0;
         uint64_t version = ~0ull;
     };
-    std::unordered_map<const UiTexture*, Texture> textures;
+    std::unordered_map<const UiTexture*, Page> pageOf;
+    static constexpr int kMinPage = 512;  // a glyph page
+    int pagesUsed = 0;
+    int growths = 0;  // times the array was made anew (and every page with it)
+    const UiTexture* lastTexture = nullptr;  // quads come in runs of one texture
+    Page* lastPage = nullptr;
     // Eye pictures for the stereo view.
     GLuint eyeFbo[2] = {}, eyeColor[2] = {}, eyeDepth[2] = {};
     int eyeWidth = 0, eyeHeight = 0;
@@ -200,25 +212,21 @@ struct Renderer::Gpu {
     ViewerProfile gridProfile;
     float gridAspect = 0.0f;
     std::string description;
-    int* drawCalls = nullptr;
 
-    // Mode and texture of the flat vertices gathered so far.
+    // The frame's flat vertices: each view's world geometry, then the screen's; one upload.
     std::vector<FlatVertex> flat;
-    int flatMode = 0;
-    GLuint flatTexture = 0;
 
-    MeshBuffers& Buffers(const std::shared_ptr<Mesh>& mesh) {
-        auto it = meshes.find(mesh->id());
+    MeshBuffers& Buffers(const Mesh& mesh) {
+        auto it = meshes.find(mesh.id());
         if (it != meshes.end()) return it->second;
         MeshBuffers b;
-        b.source = mesh;
         f.GenVertexArrays(1, &b.vao);
         f.GenBuffers(1, &b.vbo);
         f.GenBuffers(1, &b.ibo);
         f.BindVertexArray(b.vao);
         f.BindBuffer(GL_ARRAY_BUFFER, b.vbo);
-        f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->vertices().size() * sizeof(MeshVertex)),
-                     mesh->vertices().data(), GL_STATIC_DRAW);
+        f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+                     mesh.vertices().data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         f.EnableVertexAttribArray(0);
         f.VertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
@@ -227,66 +235,119 @@ struct Renderer::Gpu {
         f.EnableVertexAttribArray(2);
         f.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
-        f.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices().size() * sizeof(uint32_t)),
-                     mesh->indices().data(), GL_STATIC_DRAW);
+        f.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
+                     mesh.indices().data(), GL_STATIC_DRAW);
         for (GLuint a = 3; a <= 7; ++a) {
             f.EnableVertexAttribArray(a);
             f.VertexAttribDivisor(a, 1);
         }
         f.BindVertexArray(0);
-        b.count = static_cast<GLsizei>(mesh->indices().size());
-        return meshes.emplace(mesh->id(), b).first->second;
+        b.count = static_cast<GLsizei>(mesh.indices().size());
+        return meshes.emplace(mesh.id(), b).first->second;
     }
 
-    GLuint TextureOf(const UiTexture* t) {
-        Texture& tex = textures[t];
-        if (!tex.id) f.GenTextures(1, &tex.id);
-        if (tex.version != t->version) {
-            f.BindTexture(GL_TEXTURE_2D, tex.id);
-            f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GLuint ViewBuffer(std::size_t view) {
+        while (viewBuffers.size() <= view) {
+            GLuint b = 0;
+            f.GenBuffers(1, &b);
+            viewBuffers.push_back(b);
+        }
+        return viewBuffers[view];
+    }
+
+    // (Re)makes the array at least this large; every page is uploaded again.
+    void GrowPages(int width, int height, int layers) {
+        ++growths;
+        if (pages) f.DeleteTextures(1, &pages);
+        pageWidth = width;
+        pageHeight = height;
+        pageLayers = layers;
+        f.GenTextures(1, &pages);
+        f.BindTexture(GL_TEXTURE_2D_ARRAY, pages);
+        const std::vector<uint8_t> blank(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                         static_cast<std::size_t>(layers));
+        f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        f.TexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_R8, width, height, layers, 0, GL_RED, GL_UNSIGNED_BYTE, blank.data());
+        f.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        f.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        f.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        f.TexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        for (auto& [t, p] : pageOf) p.version = ~0ull;
+    }
+
+    // The page holding `t`, uploaded if its pixels changed since.
+    Page& PageOf(const UiTexture* t) {
+        if (t == lastTexture && lastPage->id == t->id && lastPage->version == t->version) return *lastPage;
+        auto it = pageOf.find(t);
+        if (it == pageOf.end() || it->second.id != t->id) {
+            if (it != pageOf.end()) pageOf.erase(it);
+            const int w = std::max({pageWidth, t->width, kMinPage}), h = std::max({pageHeight, t->height, kMinPage});
+            if (pagesUsed >= maxLayers) {  // full of pages that may be gone: start afresh
+                pageOf.clear();
+                pagesUsed = 0;
+            }
+            if (pagesUsed >= pageLayers || w > pageWidth || h > pageHeight)
+                GrowPages(w, h, std::min(maxLayers, std::max({4, pageLayers, (pagesUsed + 1) * 2})));
+            it = pageOf.emplace(t, Page{pagesUsed++, t->id, ~0ull}).first;
+        }
+        Page& p = it->second;
+        if (p.version != t->version) {
             const bool ok = t->width > 0 && t->height > 0 &&
                             t->pixels.size() >= static_cast<std::size_t>(t->width) * static_cast<std::size_t>(t->height);
-            const uint8_t blank = 0;
-            f.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, ok ? t->width : 1, ok ? t->height : 1, 0, GL_RED, GL_UNSIGNED_BYTE,
-                         ok ? t->pixels.data() : &blank);
-            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            tex.version = t->version;
+            if (ok) {
+                f.BindTexture(GL_TEXTURE_2D_ARRAY, pages);
+                f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                f.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, p.layer, t->width, t->height, 1, GL_RED,
+                                GL_UNSIGNED_BYTE, t->pixels.data());
+            }
+            p.version = t->version;
         }
-        return tex.id;
+        lastTexture = t;
+        lastPage = &p;
+        return p;
     }
 
-    // Flat geometry goes out in as few draws as the changes of mode and texture allow.
-    void BeginFlat(const Mat4& matrix) {
-        flat.clear();
-        f.UseProgram(flatProgram);
-        f.UniformMatrix4fv(uMatrix, 1, GL_FALSE, matrix.Data());
-        f.Uniform1i(uTex, 0);
+    // A quad of the UI or the world: solid, or from its texture's page in that texture's mode.
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color, const Rect& uv, const UiTexture* texture) {
+        float layer = 0.0f, mode = kSolid, su = 1.0f, sv = 1.0f;
+        if (texture) {
+            const Page& p = PageOf(texture);
+            layer = static_cast<float>(p.layer);
+            mode = texture->distanceField ? kDistancePage : kAlphaPage;
+            su = static_cast<float>(texture->width) / static_cast<float>(pageWidth);
+            sv = static_cast<float>(texture->height) / static_cast<float>(pageHeight);
+        }
+        const float u0 = uv.xMin() * su, u1 = uv.xMax() * su, v0 = uv.yMin() * sv, v1 = uv.yMax() * sv;
+        flat.insert(flat.end(), {{a, color, {u0, v0}, layer, mode}, {b, color, {u1, v0}, layer, mode},
+                                 {c, color, {u1, v1}, layer, mode}, {a, color, {u0, v0}, layer, mode},
+                                 {c, color, {u1, v1}, layer, mode}, {d, color, {u0, v1}, layer, mode}});
     }
-    void FlatState(int mode, GLuint texture) {
-        if (mode == flatMode && texture == flatTexture) return;
-        FlushFlat();
-        flatMode = mode;
-        flatTexture = texture;
+    void Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cc, FlatMode mode) {
+        const float m = static_cast<float>(mode);
+        flat.insert(flat.end(), {{a, ca, {0, 0}, 0, m}, {b, ca, {1, 0}, 0, m}, {c, cc, {1, 1}, 0, m},
+                                 {a, ca, {0, 0}, 0, m}, {c, cc, {1, 1}, 0, m}, {d, cc, {0, 1}, 0, m}});
     }
-    void FlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb, Color cc, Color cd, Vec2 ua, Vec2 ub, Vec2 uc,
-                  Vec2 ud) {
-        flat.insert(flat.end(), {{a, ca, ua}, {b, cb, ub}, {c, cc, uc}, {a, ca, ua}, {c, cc, uc}, {d, cd, ud}});
-    }
-    void FlushFlat() {
+
+    void UploadFlat() {
         if (flat.empty()) return;
-        f.Uniform1i(uMode, flatMode);
-        f.ActiveTexture(GL_TEXTURE0);
-        f.BindTexture(GL_TEXTURE_2D, flatTexture);
-        f.BindVertexArray(flatVao);
         f.BindBuffer(GL_ARRAY_BUFFER, flatVbo);
         f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(flat.size() * sizeof(FlatVertex)), flat.data(),
                      GL_STREAM_DRAW);
-        f.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(flat.size()));
-        ++*drawCalls;
-        flat.clear();
+    }
+    // One draw of a range of the uploaded flat vertices.
+    bool DrawFlat(const Mat4& matrix, std::size_t first, std::size_t count) {
+        if (count == 0) return false;
+        f.UseProgram(flatProgram);
+        f.UniformMatrix4fv(uMatrix, 1, GL_FALSE, matrix.Data());
+        f.Uniform1i(uTex, 0);
+        f.Uniform1i(uPages, 1);
+        f.ActiveTexture(GL_TEXTURE1);
+        f.BindTexture(GL_TEXTURE_2D_ARRAY, pages);
+        f.ActiveTexture(GL_TEXTURE0);
+        f.BindVertexArray(flatVao);
+        f.DrawArrays(GL_TRIANGLES, static_cast<GLint>(first), static_cast<GLsizei>(count));
+        f.BindVertexArray(0);
+        return true;
     }
 
     void EnsureEyes(int w, int h) {
@@ -340,7 +401,7 @@ struct Renderer::Gpu {
         for (int e = 0; e < 2; ++e) {
             std::vector<FlatVertex> verts;
             for (const DistortionVertex& d : BuildDistortionGrid(p, e == 0 ? Eye::Left : Eye::Right, aspect, cells))
-                verts.push_back({{d.position.x, d.position.y, 0.0f}, Color::White(), d.uv});
+                verts.push_back({{d.position.x, d.position.y, 0.0f}, Color::White(), d.uv, 0.0f, kPicture});
             f.BindVertexArray(gridVao[e]);
             f.BindBuffer(GL_ARRAY_BUFFER, gridVbo[e]);
             f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(FlatVertex)), verts.data(),
@@ -363,7 +424,7 @@ struct Renderer::Gpu {
         f.EnableVertexAttribArray(1);
         f.VertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, color)));
         f.EnableVertexAttribArray(2);
-        f.VertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
+        f.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(FlatVertex, uv)));
     }
 
     void Free() {
@@ -373,15 +434,15 @@ struct Renderer::Gpu {
             f.DeleteBuffers(1, &b.ibo);
         }
         meshes.clear();
-        for (auto& [t, tex] : textures) f.DeleteTextures(1, &tex.id);
-        textures.clear();
+        if (pages) f.DeleteTextures(1, &pages);
+        pageOf.clear();
         FreeEyes();
         if (gridVbo[0]) {
             f.DeleteBuffers(2, gridVbo);
             f.DeleteBuffers(1, &gridIbo);
             f.DeleteVertexArrays(2, gridVao);
         }
-        f.DeleteBuffers(1, &instanceBuffer);
+        if (!viewBuffers.empty()) f.DeleteBuffers(static_cast<GLsizei>(viewBuffers.size()), viewBuffers.data());
         f.DeleteBuffers(1, &flatVbo);
         f.DeleteVertexArrays(1, &flatVao);
         f.DeleteProgram(meshProgram);
@@ -392,16 +453,52 @@ struct Renderer::Gpu {
 // ------------------------------------------------------------------------------------------------
 
 struct Renderer::Item {
+    Drawable* source = nullptr;  // null: a free slot
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;
-    std::shared_ptr<Mesh> meshRef;
+    // The sort key, held by value so that a material or mesh just dropped can still be found.
+    bool blended = false;
+    uint64_t materialId = 0, meshId = 0, serial = 0;
     Mat4 model;
     Vec3 center;
     float radius = 0.0f;
     Color color = Color::White();
     int layer = 0;
-    bool* drawn = nullptr;
+    bool listed = false;    // in the sorted order
+    bool queued = false;    // in changed_
+    uint64_t seenBy = 0;    // one bit per view of the last frame that drew it
 };
+
+struct Renderer::ViewCache {
+    struct Batch {
+        const Mesh* mesh;
+        const Material* material;
+        std::size_t start, count;
+    };
+    Mat4 viewProjection;
+    uint32_t cullingMask = 0;
+    uint64_t listVersion = ~0ull;  // ~0: cull again
+    std::vector<uint32_t> visible;  // slots, in draw order
+    std::vector<Instance> instances;
+    std::vector<Batch> batches;
+    bool uploaded = false;  // the view's GL buffer holds `instances`
+};
+
+struct Renderer::Pass {
+    View view;
+    int x = 0, y = 0, w = 0, h = 0;
+    bool clearColor = false, clearDepth = false;
+    Color clear;
+    unsigned framebuffer = 0;
+    std::size_t cache = 0;
+    std::size_t flatFirst = 0, flatCount = 0;
+};
+
+namespace {
+constexpr std::size_t kViewBits = 64;
+uint64_t ViewBit(std::size_t view) { return 1ull << std::min(view, kViewBits - 1); }
+bool Blended(const Material& m) { return m.transparent || m.color.a < 1.0f; }
+}  // namespace
 
 Renderer::Renderer() = default;
 Renderer::~Renderer() {
@@ -425,9 +522,16 @@ bool Renderer::AttachGl(gl::Loader loader, std::string& error) {
     g->uLightColor = f.GetUniformLocation(g->meshProgram, "uLightColor");
     g->uAmbient = f.GetUniformLocation(g->meshProgram, "uAmbient");
     g->uMatrix = f.GetUniformLocation(g->flatProgram, "uMatrix");
-    g->uMode = f.GetUniformLocation(g->flatProgram, "uMode");
     g->uTex = f.GetUniformLocation(g->flatProgram, "uTex");
-    f.GenBuffers(1, &g->instanceBuffer);
+    g->uPages = f.GetUniformLocation(g->flatProgram, "uPages");
+    // The two samplers differ in kind, so they must never share a unit.
+    f.UseProgram(g->flatProgram);
+    f.Uniform1i(g->uTex, 0);
+    f.Uniform1i(g->uPages, 1);
+    f.UseProgram(0);
+    GLint layers = 0;
+    f.GetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &layers);
+    g->maxLayers = std::clamp(layers, 1, 64);
     f.GenVertexArrays(1, &g->flatVao);
     f.GenBuffers(1, &g->flatVbo);
     f.BindVertexArray(g->flatVao);
@@ -444,8 +548,8 @@ bool Renderer::AttachGl(gl::Loader loader, std::string& error) {
         g->Free();
         return false;
     }
-    g->drawCalls = &stats_.drawCalls;
     gpu_ = std::move(g);
+    for (ViewCache& c : views_) c.uploaded = false;
     return true;
 }
 
@@ -453,6 +557,7 @@ void Renderer::DetachGl() {
     if (!gpu_) return;
     gpu_->Free();
     gpu_.reset();
+    for (ViewCache& c : views_) c.uploaded = false;
 }
 
 std::string Renderer::glDescription() const { return gpu_ ? gpu_->description : std::string("no GL"); }
@@ -464,10 +569,184 @@ void Renderer::Unregister(Camera* c) {
 }
 void Renderer::Register(Light* l) { Keep(lights_, l); }
 void Renderer::Unregister(Light* l) { Drop(lights_, l); }
-void Renderer::Register(MeshRenderer* m) { Keep(meshes_, m); }
-void Renderer::Unregister(MeshRenderer* m) { Drop(meshes_, m); }
-void Renderer::Register(SpriteRenderer* s) { Keep(sprites_, s); }
-void Renderer::Unregister(SpriteRenderer* s) { Drop(sprites_, s); }
+
+// --- The draw list ------------------------------------------------------------------------------
+
+void Renderer::Register(Drawable* d) {
+    if (d->renderer_ == this) return;
+    uint32_t slot;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(items_.size());
+        items_.emplace_back();
+    }
+    Item& it = items_[slot];
+    const bool queued = it.queued;  // a freed slot may still wait in changed_
+    it = Item{};
+    it.queued = queued;
+    it.source = d;
+    it.serial = d->serial();
+    d->renderer_ = this;
+    d->slot_ = static_cast<int>(slot);
+    d->transform().AddWatcher(*d);
+    if (d->placedEveryFrame()) everyFrame_.push_back(slot);
+    Changed(static_cast<int>(slot));
+}
+
+void Renderer::Unregister(Drawable* d) {
+    if (d->renderer_ != this) return;
+    const auto slot = static_cast<uint32_t>(d->slot_);
+    Item& it = items_[slot];
+    if (it.listed) {
+        Unlist(slot);
+        ++listVersion_;
+    }
+    it.source = nullptr;
+    it.seenBy = 0;
+    freeSlots_.push_back(slot);
+    std::erase(everyFrame_, slot);
+    d->transform().RemoveWatcher(*d);
+    d->renderer_ = nullptr;
+    d->slot_ = -1;
+}
+
+void Renderer::Changed(int slot) {
+    Item& it = items_[static_cast<std::size_t>(slot)];
+    if (it.queued) return;
+    it.queued = true;
+    changed_.push_back(static_cast<uint32_t>(slot));
+}
+
+bool Renderer::WasDrawn(int slot) const { return slot >= 0 && items_[static_cast<std::size_t>(slot)].seenBy != 0; }
+
+bool Renderer::Before(uint32_t a, uint32_t b) const {
+    const Item &x = items_[a], &y = items_[b];
+    if (x.blended != y.blended) return y.blended;  // solid first, then blended
+    if (x.materialId != y.materialId) return x.materialId < y.materialId;
+    if (x.meshId != y.meshId) return x.meshId < y.meshId;
+    return x.serial < y.serial;
+}
+
+void Renderer::List(uint32_t slot) {
+    auto at = std::upper_bound(order_.begin(), order_.end(), slot, [this](uint32_t a, uint32_t b) { return Before(a, b); });
+    order_.insert(at, slot);
+    items_[slot].listed = true;
+    runsStale_ = true;
+}
+
+void Renderer::Unlist(uint32_t slot) {
+    auto at = std::lower_bound(order_.begin(), order_.end(), slot, [this](uint32_t a, uint32_t b) { return Before(a, b); });
+    if (at != order_.end() && *at == slot) order_.erase(at);
+    items_[slot].listed = false;
+    runsStale_ = true;
+}
+
+void Renderer::Place(uint32_t slot) {
+    Item& it = items_[slot];
+    DrawPlace p;
+    if (!it.source->Place(p)) {
+        if (it.listed) {
+            Unlist(slot);
+            ++listVersion_;
+        }
+        return;
+    }
+    const int layer = it.source->gameObject().layer();
+    const bool blended = Blended(*p.material);
+    const bool rekey = !it.listed || p.mesh != it.mesh || p.material != it.material || blended != it.blended ||
+                       p.mesh->id() != it.meshId || p.material->id() != it.materialId;
+    if (!rekey && std::memcmp(p.model.Data(), it.model.Data(), sizeof(float) * 16) == 0 && p.color == it.color &&
+        layer == it.layer)
+        return;
+    if (rekey && it.listed) Unlist(slot);
+    it.mesh = p.mesh;
+    it.material = p.material;
+    it.blended = blended;
+    it.meshId = p.mesh->id();
+    it.materialId = p.material->id();
+    it.model = p.model;
+    it.center = p.model.MultiplyPoint(p.mesh->boundsCenter());
+    it.radius = p.mesh->boundsRadius() * MaxScale(p.model);
+    it.color = p.color;
+    it.layer = layer;
+    if (rekey) List(slot);
+    ++listVersion_;
+}
+
+// A material that turns see-through (or solid) moves its objects to the other end of the list.
+void Renderer::CheckBlending() {
+    if (runsStale_) {
+        runs_.clear();
+        for (uint32_t s : order_)
+            if (runs_.empty() || runs_.back().material != items_[s].material)
+                runs_.push_back({items_[s].material, items_[s].blended});
+        runsStale_ = false;
+    }
+    bool flipped = false;
+    for (const Run& r : runs_) flipped = flipped || Blended(*r.material) != r.blended;
+    if (!flipped) return;
+    for (uint32_t s : order_) items_[s].blended = Blended(*items_[s].material);
+    std::sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) { return Before(a, b); });
+    runsStale_ = true;
+    ++listVersion_;
+    CheckBlending();
+}
+
+void Renderer::UpdateItems() {
+    for (uint32_t s : everyFrame_) Changed(static_cast<int>(s));
+    for (uint32_t s : changed_) {
+        items_[s].queued = false;
+        if (items_[s].source) Place(s);
+    }
+    changed_.clear();
+    CheckBlending();
+}
+
+Renderer::ViewCache& Renderer::Cull(const View& v) {
+    const std::size_t index = viewCount_++;
+    if (views_.size() <= index) views_.resize(index + 1);
+    ViewCache& c = views_[index];
+    if (c.listVersion == listVersion_ && c.cullingMask == v.cullingMask &&
+        std::memcmp(c.viewProjection.Data(), v.viewProjection.Data(), sizeof(float) * 16) == 0)
+        return c;
+    const uint64_t bit = ViewBit(index);
+    for (uint32_t s : c.visible) items_[s].seenBy &= ~bit;
+    c.visible.clear();
+    c.instances.clear();
+    c.batches.clear();
+    const Frustum frustum(v.viewProjection);
+    for (uint32_t s : order_) {
+        Item& it = items_[s];
+        if (!((v.cullingMask >> it.layer) & 1u) || !frustum.Sees(it.center, it.radius)) continue;
+        it.seenBy |= bit;
+        c.visible.push_back(s);
+        if (c.batches.empty() || c.batches.back().mesh != it.mesh || c.batches.back().material != it.material)
+            c.batches.push_back({it.mesh, it.material, c.instances.size(), 0});
+        Instance in;
+        std::memcpy(in.model, it.model.Data(), sizeof in.model);
+        in.color = it.color;
+        c.instances.push_back(in);
+        ++c.batches.back().count;
+    }
+    c.viewProjection = v.viewProjection;
+    c.cullingMask = v.cullingMask;
+    c.listVersion = listVersion_;
+    c.uploaded = false;
+    return c;
+}
+
+std::vector<DrawnObject> Renderer::DrawnInView(std::size_t index) const {
+    std::vector<DrawnObject> out;
+    if (index >= lastViewCount_) return out;
+    for (uint32_t s : views_[index].visible) {
+        const Item& it = items_[s];
+        if (it.source) out.push_back({it.source, it.material, it.mesh, it.model});  // not gone since
+    }
+    return out;
+}
+
 void Renderer::Register(TrailRenderer* t) { Keep(trails_, t); }
 void Renderer::Unregister(TrailRenderer* t) { Drop(trails_, t); }
 void Renderer::Register(ParticleSystem* p) { Keep(particles_, p); }
@@ -526,52 +805,8 @@ void Renderer::EndFrame(Runtime& rt) {
     for (ParticleSystem* p : particles_) p->Advance(dt);
     for (TrailRenderer* t : trails_) t->Sample(now);
     Draw(rt);
-    // The one place the frame record learns the draw count: the frame's draws over its views
-    // (two eyes in stereo and in the phone's split screen).
-    const int eyes = std::max(1, static_cast<int>(stats_.viewDrawCalls.size()));
-    rt.NoteDrawCallsPerEye((stats_.drawCalls + eyes - 1) / eyes);
-}
-
-void Renderer::PrepareItems() {
-    items_.clear();
-    items_.reserve(meshes_.size() + sprites_.size());
-    for (MeshRenderer* m : meshes_) {
-        m->drawn_ = false;
-        if (!m->mesh_ || !m->material_) continue;
-        Item it;
-        it.mesh = m->mesh_.get();
-        it.material = m->material_.get();
-        it.meshRef = m->mesh_;
-        it.model = m->transform().localToWorld();
-        it.center = it.model.MultiplyPoint(it.mesh->boundsCenter());
-        it.radius = it.mesh->boundsRadius() * MaxScale(it.model);
-        it.layer = m->gameObject().layer();
-        it.drawn = &m->drawn_;
-        items_.push_back(std::move(it));
-    }
-    const std::shared_ptr<Mesh>& quad = Mesh::Quad();
-    for (SpriteRenderer* s : sprites_) {
-        s->drawn_ = false;
-        Item it;
-        it.mesh = quad.get();
-        it.material = SpriteMaterial().get();
-        it.meshRef = quad;
-        it.model = s->transform().localToWorld() * Mat4::Scale({s->size.x, s->size.y, 1.0f});
-        it.center = it.model.MultiplyPoint(Vec3::Zero());
-        it.radius = quad->boundsRadius() * MaxScale(it.model);
-        it.color = s->color;
-        it.layer = s->gameObject().layer();
-        it.drawn = &s->drawn_;
-        items_.push_back(std::move(it));
-    }
-    // Solid first, then blended; within each, by mesh and material so equal pairs sit together.
-    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
-        const bool ta = a.material->transparent || a.material->color.a < 1.0f;
-        const bool tb = b.material->transparent || b.material->color.a < 1.0f;
-        if (ta != tb) return tb;
-        if (a.material != b.material) return a.material->id() < b.material->id();
-        return a.mesh->id() < b.mesh->id();
-    });
+    // The one place the frame record learns the draw count.
+    rt.NoteDrawCallsPerEye(stats_.drawCallsPerEye);
 }
 
 Renderer::View Renderer::MakeView(const Camera& cam, Vec3 eyeOffset, float fov, float aspect) const {
@@ -588,149 +823,175 @@ Renderer::View Renderer::MakeView(const Camera& cam, Vec3 eyeOffset, float fov, 
 }
 
 void Renderer::Draw(Runtime& rt) {
-    stats_.drawCalls = 0;
-    stats_.objectsDrawn = 0;
-    stats_.viewDrawCalls.clear();
-    PrepareItems();
+    std::vector<int> viewCalls = std::move(stats_.viewDrawCalls);  // keeps its room from frame to frame
+    viewCalls.clear();
+    stats_ = RenderStats{};
+    stats_.viewDrawCalls = std::move(viewCalls);
+    viewCount_ = 0;
+    UpdateItems();
     const int w = std::max(1, rt.screen().width()), h = std::max(1, rt.screen().height());
 
-    if (gpu_) {
-        auto& f = gpu_->f;
-        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        f.Viewport(0, 0, w, h);
-        f.Disable(GL_SCISSOR_TEST);
-        f.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        f.DepthMask(GL_TRUE);
-        f.ClearColor(0, 0, 0, 1);
-        f.ClearDepthf(1.0f);
-        f.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-
+    // The views of this frame, each culled (or kept from the last frame).
+    passes_.clear();
     const std::vector<Camera*>& cams = CamerasInOrder();
-    if (stereo_) {
-        Camera* cam = stereoCamera_ ? stereoCamera_ : (cams.empty() ? nullptr : cams.front());
-        if (cam) DrawStereo(rt, *cam, w, h);
-    } else {
+    Camera* stereoCam = stereo_ ? (stereoCamera_ ? stereoCamera_ : (cams.empty() ? nullptr : cams.front())) : nullptr;
+    const int halfW = std::max(1, w / 2);
+    if (stereoCam) {
+        const float aspect = static_cast<float>(halfW) / static_cast<float>(h);
+        const float sep = profile_.eyeSeparation * 0.5f;
+        const bool clearColor = stereoCam->clearMode() == ClearMode::Color;
+        for (int e = 0; e < 2; ++e) {
+            Pass p;
+            p.view = MakeView(*stereoCam, {e == 0 ? -sep : sep, 0, 0}, profile_.fieldOfView, aspect);
+            // With GL each eye has its own picture; a camera that keeps what is behind it still
+            // needs a defined one.
+            p.x = gpu_ ? 0 : e * halfW;
+            p.w = halfW;
+            p.h = h;
+            p.clearColor = gpu_ ? true : clearColor;
+            p.clearDepth = true;
+            p.clear = clearColor ? stereoCam->clearColor() : Color::Black();
+            passes_.push_back(p);
+        }
+    } else if (!stereo_) {
         for (Camera* c : cams) {
-            const Camera::PixelRect p = c->pixelViewport(w, h);
-            if (p.width <= 0 || p.height <= 0) continue;
-            const View v = MakeView(*c, Vec3::Zero(), c->fieldOfView(), c->aspect(w, h));
-            DrawView(rt, v, p.x, p.y, p.width, p.height, c->clearMode() == ClearMode::Color,
-                     c->clearMode() != ClearMode::Nothing, c->clearColor(), 0);
+            const Camera::PixelRect r = c->pixelViewport(w, h);
+            if (r.width <= 0 || r.height <= 0) continue;
+            Pass p;
+            p.view = MakeView(*c, Vec3::Zero(), c->fieldOfView(), c->aspect(w, h));
+            p.x = r.x;
+            p.y = r.y;
+            p.w = r.width;
+            p.h = r.height;
+            p.clearColor = c->clearMode() == ClearMode::Color;
+            p.clearDepth = c->clearMode() != ClearMode::Nothing;
+            p.clear = c->clearColor();
+            passes_.push_back(p);
         }
     }
-    DrawScreenLists(rt, w, h);
-}
-
-void Renderer::DrawView(Runtime& rt, const View& v, int x, int y, int w, int h, bool clearColor, bool clearDepth,
-                        Color clear, unsigned framebuffer) {
-    const Frustum frustum(v.viewProjection);
-    int calls = 0;
-
-    // Cull and group: runs of equal mesh and material become one instanced draw.
-    struct Batch {
-        const Item* first;
-        std::size_t start, count;
-    };
-    static thread_local std::vector<Instance> instances;
-    static thread_local std::vector<Batch> batches;
-    instances.clear();
-    batches.clear();
-    for (const Item& it : items_) {
-        if (!((v.cullingMask >> it.layer) & 1u) || !frustum.Sees(it.center, it.radius)) continue;
-        *it.drawn = true;
-        ++stats_.objectsDrawn;
-        if (batches.empty() || batches.back().first->mesh != it.mesh || batches.back().first->material != it.material)
-            batches.push_back({&it, instances.size(), 0});
-        Instance in;
-        std::memcpy(in.model, it.model.Data(), sizeof in.model);
-        in.color = it.color;
-        instances.push_back(in);
-        ++batches.back().count;
+    for (Pass& p : passes_) {
+        p.cache = viewCount_;
+        const ViewCache& c = Cull(p.view);
+        stats_.objectsDrawn += static_cast<int>(c.visible.size());
     }
+    // Views the last frame had and this one has not drew nothing now.
+    for (std::size_t i = viewCount_; i < lastViewCount_; ++i) {
+        for (uint32_t s : views_[i].visible) items_[s].seenBy &= ~ViewBit(i);
+        views_[i].visible.clear();
+        views_[i].listVersion = ~0ull;
+    }
+    lastViewCount_ = viewCount_;
+
+    CollectScreenLists(rt, w, h);
+    if (const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>())
+        for (const WorldQuad& q : ui->uiFrame().worldQuads) stats_.uiQuads += q.color.a > 0.0f ? 1 : 0;
+    for (const UiDrawList* l : screenLists_)
+        for (const UiQuad& q : l->quads) stats_.uiQuads += OnScreen(q, w, h) ? 1 : 0;
 
     if (!gpu_) {
-        calls = static_cast<int>(batches.size());
-        stats_.drawCalls += calls;
-        stats_.viewDrawCalls.push_back(calls);
-        return;
+        for (const Pass& p : passes_) {
+            const int calls = static_cast<int>(views_[p.cache].batches.size());
+            stats_.drawCalls += calls;
+            stats_.viewDrawCalls.push_back(calls);
+        }
+    } else {
+        DrawWithGl(rt, w, h, stereoCam != nullptr);
     }
+    for (int calls : stats_.viewDrawCalls) stats_.drawCallsPerEye = std::max(stats_.drawCallsPerEye, calls);
+    stats_.drawCallsPerEye += stats_.screenDrawCalls + (stereoCam && gpu_ ? 1 : 0);
+}
 
+bool Renderer::OnScreen(const UiQuad& q, int w, int h) {
+    return q.color.a > 0.0f && q.rect.width > 0.0f && q.rect.height > 0.0f && q.rect.xMax() > 0.0f &&
+           q.rect.yMax() > 0.0f && q.rect.x < static_cast<float>(w) && q.rect.y < static_cast<float>(h);
+}
+
+void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
     Gpu& g = *gpu_;
     auto& f = g.f;
-    const int before = stats_.drawCalls;
-    f.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    f.Viewport(x, y, w, h);
-    f.Scissor(x, y, w, h);
-    f.Enable(GL_SCISSOR_TEST);
-    GLbitfield mask = 0;
-    if (clearColor) {
-        f.ClearColor(clear.r, clear.g, clear.b, clear.a);
-        mask |= GL_COLOR_BUFFER_BIT;
+    const UiFrame* ui = nullptr;
+    if (const UiFrameSource* source = rt.FindSubsystem<UiFrameSource>()) ui = &source->uiFrame();
+    // Every texture of the frame gets its page first: an array that grows takes every page anew,
+    // so no quad may be placed before the array has its size for this frame.
+    for (int growths = -1; growths != g.growths;) {
+        growths = g.growths;
+        if (ui)
+            for (const WorldQuad& q : ui->worldQuads)
+                if (q.texture) g.PageOf(q.texture);
+        for (const UiDrawList* l : screenLists_)
+            for (const UiQuad& q : l->quads)
+                if (q.texture) g.PageOf(q.texture);
     }
-    if (clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
-    if (mask) {
-        f.DepthMask(GL_TRUE);
-        f.Clear(mask);
+    // Every flat vertex of the frame, then one upload.
+    g.flat.clear();
+    for (Pass& p : passes_) {
+        p.flatFirst = g.flat.size();
+        GatherWorld(rt, p.view);
+        p.flatCount = g.flat.size() - p.flatFirst;
     }
-    f.Enable(GL_DEPTH_TEST);
-    f.DepthFunc(GL_LEQUAL);
-    f.Disable(GL_BLEND);
+    const std::size_t screenFirst = g.flat.size();
+    for (const UiDrawList* l : screenLists_)
+        for (const UiQuad& q : l->quads) {
+            if (!OnScreen(q, w, h)) continue;
+            const Rect& r = q.rect;
+            g.Quad({r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0},
+                   q.color, q.uv, q.texture);
+        }
+    const std::size_t screenCount = g.flat.size() - screenFirst;
+    g.UploadFlat();
+
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.Viewport(0, 0, w, h);
+    f.Disable(GL_SCISSOR_TEST);
+    f.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     f.DepthMask(GL_TRUE);
+    f.ClearColor(0, 0, 0, 1);
+    f.ClearDepthf(1.0f);
+    f.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    // The light: the first live one, or a soft default from above and behind the viewer.
-    Vec3 toLight = Vec3{-0.3f, 0.8f, -0.5f}.Normalized();
-    Color lightColor{0.9f, 0.9f, 0.85f}, ambient{0.3f, 0.3f, 0.35f};
-    if (!lights_.empty()) {
-        const Light* l = lights_.front();
-        toLight = l->direction() * -1.0f;
-        lightColor = Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
-        ambient = l->ambient;
+    if (stereo) {
+        const int halfW = std::max(1, w / 2);
+        g.EnsureEyes(halfW, h);
+        g.EnsureGrid(profile_, static_cast<float>(halfW) / static_cast<float>(h));
+        for (std::size_t e = 0; e < passes_.size(); ++e) passes_[e].framebuffer = g.eyeFbo[e];
     }
+    for (const Pass& p : passes_) DrawPass(p);
 
-    if (!batches.empty()) {
-        f.UseProgram(g.meshProgram);
-        f.UniformMatrix4fv(g.uViewProj, 1, GL_FALSE, v.viewProjection.Data());
-        f.Uniform3f(g.uToLight, toLight.x, toLight.y, toLight.z);
-        f.Uniform3f(g.uLightColor, lightColor.r, lightColor.g, lightColor.b);
-        f.Uniform3f(g.uAmbient, ambient.r, ambient.g, ambient.b);
-        f.BindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-        f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)), instances.data(),
-                     GL_STREAM_DRAW);
-        bool blending = false;
-        for (const Batch& b : batches) {
-            const Material& m = *b.first->material;
-            const bool blend = m.transparent || m.color.a < 1.0f;
-            if (blend && !blending) {
-                f.Enable(GL_BLEND);
-                f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-                blending = true;
-            }
-            Gpu::MeshBuffers& mb = g.Buffers(b.first->meshRef);
-            f.BindVertexArray(mb.vao);
-            f.BindBuffer(GL_ARRAY_BUFFER, g.instanceBuffer);
-            const auto stride = static_cast<GLsizei>(sizeof(Instance));
-            const std::size_t base = b.start * sizeof(Instance);
-            for (GLuint c = 0; c < 4; ++c)
-                f.VertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, stride,
-                                      reinterpret_cast<void*>(base + c * 4 * sizeof(float)));
-            f.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-            f.Uniform4f(g.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            f.Uniform3f(g.uEmission, m.emission.r, m.emission.g, m.emission.b);
-            f.Uniform1i(g.uUnlit, m.unlit ? 1 : 0);
-            f.DrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+    if (stereo) {
+        const int halfW = std::max(1, w / 2);
+        f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        f.Disable(GL_DEPTH_TEST);
+        f.Disable(GL_BLEND);
+        f.UseProgram(g.flatProgram);
+        f.UniformMatrix4fv(g.uMatrix, 1, GL_FALSE, Mat4::Identity().Data());
+        f.ActiveTexture(GL_TEXTURE0);
+        for (int e = 0; e < 2; ++e) {
+            f.Viewport(e * halfW, 0, halfW, h);
+            f.BindTexture(GL_TEXTURE_2D, g.eyeColor[e]);
+            f.BindVertexArray(g.gridVao[e]);
+            f.DrawElements(GL_TRIANGLES, g.gridCount, GL_UNSIGNED_SHORT, nullptr);
             ++stats_.drawCalls;
         }
         f.BindVertexArray(0);
+        f.Viewport(0, 0, w, h);
     }
 
-    // Blended, camera-facing and world-text geometry: no depth writes, drawn after the solids.
+    // The screen's lists in their order, over everything.
+    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    f.Viewport(0, 0, w, h);
+    f.Disable(GL_DEPTH_TEST);
     f.Enable(GL_BLEND);
     f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    f.DepthMask(GL_FALSE);
-    g.BeginFlat(v.viewProjection);
-    g.flatMode = 0;
-    g.flatTexture = 0;
+    if (g.DrawFlat(Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1), screenFirst, screenCount)) {
+        ++stats_.drawCalls;
+        ++stats_.screenDrawCalls;
+    }
+    f.Disable(GL_BLEND);
+}
+
+// Trails, particles and UI placed in the world, as this view sees them.
+void Renderer::GatherWorld(Runtime& rt, const View& v) {
+    Gpu& g = *gpu_;
     const double now = rt.time().time;
     for (const TrailRenderer* t : trails_) {
         if (!((v.cullingMask >> t->gameObject().layer()) & 1u)) continue;
@@ -751,78 +1012,114 @@ void Renderer::DrawView(Runtime& rt, const View& v, int x, int y, int w, int h, 
             ca.a *= 1.0f - agea;
             cb.a *= 1.0f - ageb;
             const Vec3 pa = pts[i].position, pb = pts[i + 1].position;
-            g.FlatQuad(pa - sa, pa + sa, pb + sb, pb - sb, ca, ca, cb, cb, {0, 0}, {1, 0}, {1, 1}, {0, 1});
+            g.Quad(pa - sa, pa + sa, pb + sb, pb - sb, ca, cb, kSolid);
         }
     }
     for (const ParticleSystem* ps : particles_) {
         if (!((v.cullingMask >> ps->gameObject().layer()) & 1u) || ps->particles().empty()) continue;
-        g.FlatState(3, 0);
         const Color base = ps->material ? ps->material->color : Color::White();
         const Vec3 r = v.right * (ps->size * 0.5f), u = v.up * (ps->size * 0.5f);
         for (const ParticleSystem::Particle& p : ps->particles()) {
             Color c{base.r * ps->color.r, base.g * ps->color.g, base.b * ps->color.b,
                     base.a * ps->color.a * (1.0f - Clamp01(p.age / std::max(1e-4f, ps->lifetime)))};
-            g.FlatQuad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c, c, c,
-                       {0, 0}, {1, 0}, {1, 1}, {0, 1});
+            g.Quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c, kDot);
         }
     }
     if (const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>()) {
         for (const WorldQuad& q : ui->uiFrame().worldQuads) {
-            if (!((v.cullingMask >> q.layer) & 1u)) continue;
-            g.FlatState(q.texture ? (q.texture->distanceField ? 2 : 1) : 0, q.texture ? g.TextureOf(q.texture) : 0);
+            if (!((v.cullingMask >> q.layer) & 1u) || q.color.a <= 0.0f) continue;
             auto corner = [&](float x, float y) { return q.model.MultiplyPoint({x, y, 0.0f}); };
             // The rect's bottom-left corner samples (uv.x, uv.y): textures go up row 0 first.
-            g.FlatQuad(corner(q.rect.xMin(), q.rect.yMin()), corner(q.rect.xMax(), q.rect.yMin()),
-                       corner(q.rect.xMax(), q.rect.yMax()), corner(q.rect.xMin(), q.rect.yMax()), q.color, q.color,
-                       q.color, q.color, {q.uv.xMin(), q.uv.yMin()}, {q.uv.xMax(), q.uv.yMin()},
-                       {q.uv.xMax(), q.uv.yMax()}, {q.uv.xMin(), q.uv.yMax()});
+            g.Quad(corner(q.rect.xMin(), q.rect.yMin()), corner(q.rect.xMax(), q.rect.yMin()),
+                   corner(q.rect.xMax(), q.rect.yMax()), corner(q.rect.xMin(), q.rect.yMax()), q.color, q.uv,
+                   q.texture);
         }
     }
-    g.FlushFlat();
+}
+
+void Renderer::DrawPass(const Pass& p) {
+    Gpu& g = *gpu_;
+    auto& f = g.f;
+    ViewCache& c = views_[p.cache];
+    const View& v = p.view;
+    const int before = stats_.drawCalls;
+    f.BindFramebuffer(GL_FRAMEBUFFER, p.framebuffer);
+    f.Viewport(p.x, p.y, p.w, p.h);
+    f.Scissor(p.x, p.y, p.w, p.h);
+    f.Enable(GL_SCISSOR_TEST);
+    GLbitfield mask = 0;
+    if (p.clearColor) {
+        f.ClearColor(p.clear.r, p.clear.g, p.clear.b, p.clear.a);
+        mask |= GL_COLOR_BUFFER_BIT;
+    }
+    if (p.clearDepth) mask |= GL_DEPTH_BUFFER_BIT;
+    if (mask) {
+        f.DepthMask(GL_TRUE);
+        f.Clear(mask);
+    }
+    f.Enable(GL_DEPTH_TEST);
+    f.DepthFunc(GL_LEQUAL);
+    f.Disable(GL_BLEND);
+    f.DepthMask(GL_TRUE);
+
+    // The light: the first live one, or a soft default from above and behind the viewer.
+    Vec3 toLight = Vec3{-0.3f, 0.8f, -0.5f}.Normalized();
+    Color lightColor{0.9f, 0.9f, 0.85f}, ambient{0.3f, 0.3f, 0.35f};
+    if (!lights_.empty()) {
+        const Light* l = lights_.front();
+        toLight = l->direction() * -1.0f;
+        lightColor = Color(l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+        ambient = l->ambient;
+    }
+
+    if (!c.batches.empty()) {
+        f.UseProgram(g.meshProgram);
+        f.UniformMatrix4fv(g.uViewProj, 1, GL_FALSE, v.viewProjection.Data());
+        f.Uniform3f(g.uToLight, toLight.x, toLight.y, toLight.z);
+        f.Uniform3f(g.uLightColor, lightColor.r, lightColor.g, lightColor.b);
+        f.Uniform3f(g.uAmbient, ambient.r, ambient.g, ambient.b);
+        const GLuint buffer = g.ViewBuffer(p.cache);
+        f.BindBuffer(GL_ARRAY_BUFFER, buffer);
+        if (!c.uploaded) {  // a view that stood still keeps last frame's instances
+            f.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.instances.size() * sizeof(Instance)),
+                         c.instances.data(), GL_DYNAMIC_DRAW);
+            c.uploaded = true;
+        }
+        bool blending = false;
+        for (const ViewCache::Batch& b : c.batches) {
+            const Material& m = *b.material;
+            if (Blended(m) && !blending) {
+                f.Enable(GL_BLEND);
+                f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+                blending = true;
+            }
+            Gpu::MeshBuffers& mb = g.Buffers(*b.mesh);
+            f.BindVertexArray(mb.vao);
+            f.BindBuffer(GL_ARRAY_BUFFER, buffer);
+            const auto stride = static_cast<GLsizei>(sizeof(Instance));
+            const std::size_t base = b.start * sizeof(Instance);
+            for (GLuint k = 0; k < 4; ++k)
+                f.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
+                                      reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+            f.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
+            f.Uniform4f(g.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
+            f.Uniform3f(g.uEmission, m.emission.r, m.emission.g, m.emission.b);
+            f.Uniform1i(g.uUnlit, m.unlit ? 1 : 0);
+            f.DrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+            ++stats_.drawCalls;
+        }
+        f.BindVertexArray(0);
+    }
+
+    // Blended, camera-facing and world-text geometry: no depth writes, drawn after the solids.
+    f.Enable(GL_BLEND);
+    f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    f.DepthMask(GL_FALSE);
+    if (g.DrawFlat(v.viewProjection, p.flatFirst, p.flatCount)) ++stats_.drawCalls;
     f.DepthMask(GL_TRUE);
     f.Disable(GL_BLEND);
     f.Disable(GL_SCISSOR_TEST);
-    calls = stats_.drawCalls - before;
-    stats_.viewDrawCalls.push_back(calls);
-}
-
-void Renderer::DrawStereo(Runtime& rt, Camera& cam, int w, int h) {
-    const int halfW = std::max(1, w / 2);
-    const float aspect = static_cast<float>(halfW) / static_cast<float>(h);
-    const float sep = profile_.eyeSeparation * 0.5f;
-    const View left = MakeView(cam, {-sep, 0, 0}, profile_.fieldOfView, aspect);
-    const View right = MakeView(cam, {sep, 0, 0}, profile_.fieldOfView, aspect);
-    const bool clearColor = cam.clearMode() == ClearMode::Color;
-    if (!gpu_) {
-        DrawView(rt, left, 0, 0, halfW, h, clearColor, true, cam.clearColor(), 0);
-        DrawView(rt, right, halfW, 0, halfW, h, clearColor, true, cam.clearColor(), 0);
-        return;
-    }
-    Gpu& g = *gpu_;
-    auto& f = g.f;
-    g.EnsureEyes(halfW, h);
-    g.EnsureGrid(profile_, aspect);
-    // A camera that keeps what is behind it still needs a defined picture in its eye buffer.
-    DrawView(rt, left, 0, 0, halfW, h, true, true, clearColor ? cam.clearColor() : Color::Black(), g.eyeFbo[0]);
-    DrawView(rt, right, 0, 0, halfW, h, true, true, clearColor ? cam.clearColor() : Color::Black(), g.eyeFbo[1]);
-
-    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    f.Disable(GL_DEPTH_TEST);
-    f.Disable(GL_BLEND);
-    f.UseProgram(g.flatProgram);
-    f.UniformMatrix4fv(g.uMatrix, 1, GL_FALSE, Mat4::Identity().Data());
-    f.Uniform1i(g.uMode, 4);
-    f.Uniform1i(g.uTex, 0);
-    f.ActiveTexture(GL_TEXTURE0);
-    for (int e = 0; e < 2; ++e) {
-        f.Viewport(e * halfW, 0, halfW, h);
-        f.BindTexture(GL_TEXTURE_2D, g.eyeColor[e]);
-        f.BindVertexArray(g.gridVao[e]);
-        f.DrawElements(GL_TRIANGLES, g.gridCount, GL_UNSIGNED_SHORT, nullptr);
-        ++stats_.drawCalls;
-    }
-    f.BindVertexArray(0);
-    f.Viewport(0, 0, w, h);
+    stats_.viewDrawCalls.push_back(stats_.drawCalls - before);
 }
 
 namespace {
@@ -859,7 +1156,7 @@ void StereoMarks(UiDrawList& out, int w, int h) {
 
 }  // namespace
 
-void Renderer::DrawScreenLists(Runtime& rt, int w, int h) {
+void Renderer::CollectScreenLists(Runtime& rt, int w, int h) {
     std::vector<const UiDrawList*>& lists = screenLists_;
     lists.clear();
     if (const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>())
@@ -872,27 +1169,6 @@ void Renderer::DrawScreenLists(Runtime& rt, int w, int h) {
         lists.push_back(&marks);
     }
     lists.insert(lists.end(), overlays_.begin(), overlays_.end());
-    if (!gpu_) return;
-    Gpu& g = *gpu_;
-    auto& f = g.f;
-    f.BindFramebuffer(GL_FRAMEBUFFER, 0);
-    f.Viewport(0, 0, w, h);
-    f.Disable(GL_DEPTH_TEST);
-    f.Enable(GL_BLEND);
-    f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    g.BeginFlat(Mat4::Ortho(0, static_cast<float>(w), 0, static_cast<float>(h), -1, 1));
-    g.flatMode = 0;
-    g.flatTexture = 0;
-    for (const UiDrawList* l : lists)
-        for (const UiQuad& q : l->quads) {
-            g.FlatState(q.texture ? (q.texture->distanceField ? 2 : 1) : 0, q.texture ? g.TextureOf(q.texture) : 0);
-            const Rect& r = q.rect;
-            g.FlatQuad({r.xMin(), r.yMin(), 0}, {r.xMax(), r.yMin(), 0}, {r.xMax(), r.yMax(), 0}, {r.xMin(), r.yMax(), 0},
-                       q.color, q.color, q.color, q.color, {q.uv.xMin(), q.uv.yMin()}, {q.uv.xMax(), q.uv.yMin()},
-                       {q.uv.xMax(), q.uv.yMax()}, {q.uv.xMin(), q.uv.yMax()});
-        }
-    g.FlushFlat();
-    f.Disable(GL_BLEND);
 }
 
 std::vector<uint8_t> Renderer::ReadPixels(int width, int height) const {

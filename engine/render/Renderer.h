@@ -3,6 +3,12 @@
 // then the UI canvases on top. Objects that share a mesh and a material go out in one instanced
 // draw, so draw calls grow with materials, not with objects.
 //
+// The draw list is kept from frame to frame, sorted, and updated only for what moved, appeared or
+// vanished; a view whose camera and list did not change draws last frame's culled instances
+// again without touching them. The UI and the flat 3D geometry read every texture from one array
+// texture and tell plain, distance-field and solid quads apart per vertex, so all of a frame's
+// screen UI goes out in one draw, in the UI's own order.
+//
 // Without GL (headless runs, most tests) the renderer still culls and batches, so `wasDrawn()`
 // and the draw-call figures mean the same thing with and without a window.
 #include <cstdint>
@@ -19,10 +25,12 @@
 
 namespace engine {
 
+class Behaviour;
 class Camera;
+class Drawable;
 class Light;
-class MeshRenderer;
-class SpriteRenderer;
+class Material;
+class Mesh;
 class TrailRenderer;
 class ParticleSystem;
 class Runtime;
@@ -31,6 +39,17 @@ struct RenderStats {
     int drawCalls = 0;                  // every draw of the frame, scene and UI
     int objectsDrawn = 0;               // mesh renderers and sprites, summed over the views
     std::vector<int> viewDrawCalls;     // scene draws of each camera (or eye) view, in order
+    int screenDrawCalls = 0;            // the UI canvases and overlays over the whole window
+    int drawCallsPerEye = 0;            // the busiest view with what lies over it (UI, lens pass)
+    int uiQuads = 0;                    // screen and world UI quads sent (fully clear ones are not)
+};
+
+// One object of a view's draw, as the draw list sent it.
+struct DrawnObject {
+    const Behaviour* source = nullptr;
+    const Material* material = nullptr;
+    const Mesh* mesh = nullptr;
+    Mat4 model;
 };
 
 class Renderer : public Subsystem {
@@ -54,7 +73,10 @@ public:
     void Draw(Runtime& rt);
     // The window's back buffer as RGBA, rows from the bottom; empty without GL.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
+    // Figures of the last drawn frame.
     const RenderStats& stats() const { return stats_; }
+    // What view `index` (in drawing order) of the last frame drew, in draw order.
+    std::vector<DrawnObject> DrawnInView(std::size_t index) const;
 
     // Extra screen-space lists drawn over the UI canvases (the help overlay). Not owned.
     void AddOverlay(const UiDrawList* list);
@@ -81,10 +103,8 @@ public:
     void Unregister(Camera* c);
     void Register(Light* l);
     void Unregister(Light* l);
-    void Register(MeshRenderer* m);
-    void Unregister(MeshRenderer* m);
-    void Register(SpriteRenderer* s);
-    void Unregister(SpriteRenderer* s);
+    void Register(Drawable* d);
+    void Unregister(Drawable* d);
     void Register(TrailRenderer* t);
     void Unregister(TrailRenderer* t);
     void Register(ParticleSystem* p);
@@ -92,23 +112,35 @@ public:
 
     // Live cameras, lowest depth first (the order they switched on among equals).
     const std::vector<Camera*>& CamerasInOrder() const;
-    std::size_t meshRendererCount() const { return meshes_.size(); }
 
     struct Gpu;  // GL objects, only while attached
 
 private:
+    friend class Drawable;
+    void Changed(int slot);  // the drawable's look or place changed: redo it next frame
+    bool WasDrawn(int slot) const;
+
     struct View {
         Mat4 view, projection, viewProjection;
         Vec3 eye, right, up;
         uint32_t cullingMask = 0xFFFFFFFFu;
     };
-    struct Item;  // a mesh renderer or sprite, placed for this frame
+    struct Item;       // a mesh renderer or sprite as last placed
+    struct ViewCache;  // one view's culled instances, kept while its camera and the list stand
 
-    void PrepareItems();
-    void DrawView(Runtime& rt, const View& v, int x, int y, int w, int h, bool clearColor, bool clearDepth,
-                  Color clear, unsigned framebuffer);
-    void DrawStereo(Runtime& rt, Camera& cam, int w, int h);
-    void DrawScreenLists(Runtime& rt, int w, int h);
+    void UpdateItems();
+    void Place(uint32_t slot);
+    bool Before(uint32_t a, uint32_t b) const;
+    void Unlist(uint32_t slot);
+    void List(uint32_t slot);
+    void CheckBlending();
+    ViewCache& Cull(const View& v);
+    struct Pass;  // one view of the frame: where it goes and what it culled
+    void CollectScreenLists(Runtime& rt, int w, int h);
+    static bool OnScreen(const UiQuad& q, int w, int h);  // quads that would leave no mark are dropped
+    void DrawWithGl(Runtime& rt, int w, int h, bool stereo);
+    void GatherWorld(Runtime& rt, const View& v);
+    void DrawPass(const Pass& p);
     View MakeView(const Camera& cam, Vec3 eyeOffset, float fov, float aspect) const;
 
     std::vector<Camera*> cameras_;
@@ -117,13 +149,28 @@ private:
     std::vector<const UiDrawList*> screenLists_;
     UiDrawList stereoMarks_;
     std::vector<Light*> lights_;
-    std::vector<MeshRenderer*> meshes_;
-    std::vector<SpriteRenderer*> sprites_;
     std::vector<TrailRenderer*> trails_;
     std::vector<ParticleSystem*> particles_;
     std::vector<const UiDrawList*> overlays_;
-    std::vector<Item> items_;  // sorted by mesh and material
-    uint64_t order_ = 0;
+
+    // The draw list: slots stay put while their drawable lives; `order_` lists the placed ones
+    // solid first, then by material, mesh and the drawable's age, as a fresh sort would.
+    std::vector<Item> items_;
+    std::vector<uint32_t> freeSlots_;
+    std::vector<uint32_t> order_;
+    std::vector<uint32_t> changed_;     // slots to place again at the next frame
+    std::vector<uint32_t> everyFrame_;  // slots placed every frame
+    struct Run {
+        const Material* material;
+        bool blended;
+    };
+    std::vector<Run> runs_;  // the list's materials in order, to see one turn see-through
+    bool runsStale_ = false;
+    uint64_t listVersion_ = 0;  // bumped whenever what the list draws changes
+    std::vector<ViewCache> views_;
+    std::vector<Pass> passes_;
+    std::size_t viewCount_ = 0;      // views drawn so far this frame
+    std::size_t lastViewCount_ = 0;
     RenderStats stats_;
 
     bool stereo_ = false;

@@ -3,23 +3,19 @@
 // Every sprite of a scene goes out in one draw.
 #include "engine/math/Color.h"
 #include "engine/math/Vec.h"
-#include "engine/object/Behaviour.h"
+#include "engine/render/Drawable.h"
 
 namespace engine {
 
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer : public Drawable {
 public:
     Color color = Color::White();
     Vec2 size{1.0f, 1.0f};  // local units, before the transform's scale
 
-    bool wasDrawn() const { return drawn_; }
-
-    void OnEnabled() override;
-    void OnDisabled() override;
-
 private:
-    friend class Renderer;
-    bool drawn_ = false;
+    bool Place(DrawPlace& out) const override;
+    // Sprites are few (gaze progress bars, backings) and grow by plain fields.
+    bool placedEveryFrame() const override { return true; }
 };
 
 }  // namespace engine

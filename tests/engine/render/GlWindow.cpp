@@ -1,13 +1,6 @@
 #include "GlWindow.h"
 
-#include <fcntl.h>
-#include <sys/prctl.h>
-
-#include <csignal>
 #include <cstdlib>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -17,70 +10,13 @@
 
 namespace render_test {
 
-namespace {
-
-// The private X server, started once for the whole test program.
-struct PrivateDisplay {
-    pid_t pid = -1;
-    PrivateDisplay() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        const pid_t parent = getpid();
-        pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            // A test that crashes takes its server with it, and the server never holds the test's
-            // output open (the runner would wait on it).
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            if (getppid() != parent) _exit(127);
-            if (int null = open("/dev/null", O_RDWR); null >= 0) {
-                dup2(null, STDIN_FILENO);
-                dup2(null, STDOUT_FILENO);
-                dup2(null, STDERR_FILENO);
-                if (null > STDERR_FILENO) close(null);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return;
-        }
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            waitpid(pid, nullptr, 0);
-            pid = -1;
-            // No X server to be had: SDL can still draw off screen through EGL.
-            if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            return;
-        }
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-    }
-    ~PrivateDisplay() {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-};
-
-}  // namespace
-
 GlWindow::~GlWindow() {
     if (rt)
         if (auto* r = rt->FindSubsystem<engine::Renderer>()) r->DetachGl();
 }
 
-void EnsureDisplay() { static PrivateDisplay display; }
-
 std::unique_ptr<GlWindow> OpenGlWindow(engine::Runtime& rt, int width, int height, std::string& why) {
-    EnsureDisplay();
+    frontend::UsePrivateDisplay();
     frontend::WindowOptions o;
     o.width = width;
     o.height = height;

@@ -1,7 +1,6 @@
 #pragma once
-// A small real window with GL for the drawing tests. The first use starts a private virtual X
-// server when one can be started (so runs never depend on, or pop up on, the desktop), else
-// uses $DISPLAY, else SDL's off-screen driver; tests skip when none gives a window.
+// A small real window with GL for the drawing tests, on the program's private display (so runs
+// never depend on, or pop up on, the desktop); tests skip when no window can be had.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,9 +10,6 @@
 #include "engine/runtime/Runtime.h"
 
 namespace render_test {
-
-// Starts the private display (or settles for what there is); OpenGlWindow does it too.
-void EnsureDisplay();
 
 // Opens a window of this size with the renderer of `rt` drawing into it; null and a reason when
 // there is no display here.

@@ -266,3 +266,142 @@ TEST(StereoButtons, PressesCountOnTheFrameTheyBegin) {
         h.Step();
     }
 }
+
+// The draw list is kept from frame to frame and patched for what changed. After objects move
+// (alone and with a parent), appear, come back, vanish, change material, leave for a culled layer
+// and see their material turn see-through, it must draw what a list built fresh for the same
+// scene draws: the same objects with the same matrices, in the same order.
+namespace {
+
+struct Thing {
+    const char* name;
+    Vec3 position;
+    int material;  // index into the scene's materials
+    bool sphere = false;
+    const char* parent = nullptr;
+    int layer = 0;
+};
+
+struct Looks {
+    std::vector<std::shared_ptr<Material>> materials;
+    explicit Looks(bool glassSeeThrough) {
+        materials = {Material::Make(Color::Red(), "red"), Material::Make(Color::Green(), "green"),
+                     Material::Make(Color(0.5f, 0.5f, 1.0f), "glass"), Material::Make(Color::Blue(), "blue")};
+        if (glassSeeThrough) materials[2]->color.a = 0.5f;
+    }
+};
+
+MeshRenderer& Make(Runtime& rt, const Thing& t, const Looks& looks, Transform* parent = nullptr) {
+    GameObject& o = rt.CreateObject(t.name, parent);
+    o.transform().SetPosition(t.position);
+    o.SetLayer(t.layer);
+    return o.Add<MeshRenderer>(t.sphere ? Mesh::Sphere() : Mesh::Cube(), looks.materials[static_cast<std::size_t>(t.material)]);
+}
+
+struct Drawn {
+    std::string object, material, mesh;
+    Mat4 model;
+};
+std::vector<Drawn> WhatViewDrew(Runtime& rt) {
+    std::vector<Drawn> out;
+    for (const DrawnObject& d : rt.EnsureSubsystem<Renderer>().DrawnInView(0))
+        out.push_back({d.source->gameObject().name(), d.material->name, d.mesh->name(), d.model});
+    return out;
+}
+
+void ExpectSameDraws(const std::vector<Drawn>& kept, const std::vector<Drawn>& fresh, const char* when) {
+    ASSERT_EQ(kept.size(), fresh.size()) << when;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(kept[i].object, fresh[i].object) << when << ", draw " << i;
+        EXPECT_EQ(kept[i].material, fresh[i].material) << when << ", " << kept[i].object;
+        EXPECT_EQ(kept[i].mesh, fresh[i].mesh) << when << ", " << kept[i].object;
+        for (int k = 0; k < 16; ++k)
+            EXPECT_NEAR(kept[i].model.Data()[k], fresh[i].model.Data()[k], 1e-4f) << when << ", " << kept[i].object;
+    }
+}
+
+}  // namespace
+
+TEST(KeptDrawList, DrawsWhatAFreshListDraws) {
+    const Vec3 cameraAt{0, 0, 0}, cameraLater{0.5f, 0.2f, -1.0f};
+    // The scene as it starts, and as it ends after the changes below.
+    const std::vector<Thing> start = {
+        {"A0", {-2, 0, 8}, 0},        {"A1", {-1, 1, 8}, 1, true}, {"A2", {0, 0, 8}, 2},
+        {"A3", {1, -1, 8}, 0},        {"A4", {2, 0, 8}, 1},        {"A5", {0, 2, 8}, 2, true},
+        {"Parent", {0, -2, 8}, 3},    {"Child", {1, -2, 8}, 0, false, "Parent"},
+        {"Hidden", {-1, -1, 8}, 1},           {"A6", {1, 1, 8}, 2},
+    };
+    const std::vector<Thing> end = {
+        {"A0", {-2, 0, 8}, 0, false, nullptr, 5},  // off to a layer the camera leaves out
+        {"A1", {-1.5f, 1.5f, 9}, 1, true},         // moved
+        {"A2", {0, 0, -8}, 2},                     // moved behind the camera
+        {"A5", {0, 2, 8}, 1, true},                // given the green material
+        {"Parent", {0.5f, -2.5f, 7}, 3},           // moved, with its child
+        {"Child", {1.5f, -2.5f, 7}, 0, false, "Parent"},
+        {"Hidden", {-1, -1, 8}, 1},                // switched on
+        {"A6", {1, 1, 8}, 2},                      // untouched, but its glass turns see-through
+        {"N0", {-0.5f, 0.5f, 6}, 0, true},         // new
+        {"N1", {3, 3, 9}, 2},                      // new, with the see-through glass
+    };
+
+    testing_support::Harness kept;
+    Looks keptLooks(false);
+    kept.LoadFixture([&](Runtime& rt) {
+        MakeCamera(rt, "Camera", cameraAt).Get<Camera>()->SetCullingMask(~(1u << 5));
+        Transform* parent = nullptr;
+        for (const Thing& t : start) {
+            MeshRenderer& m = Make(rt, t, keptLooks, t.parent ? parent : nullptr);
+            if (std::string(t.name) == "Parent") parent = &m.transform();
+            if (std::string(t.name) == "Hidden") m.SetEnabled(false);
+        }
+    });
+    kept.Step(2);
+    Runtime& rt = kept.rt();
+    auto at = [&](const char* name) -> GameObject& { return *rt.Find(name); };
+
+    // Moves, alone and through a parent.
+    at("A1").transform().SetPosition({-1.5f, 1.5f, 9});
+    at("A2").transform().SetPosition({0, 0, -8});
+    at("Parent").transform().SetPosition({0.5f, -2.5f, 7});
+    kept.Step();
+    // Appearing and vanishing.
+    Make(rt, end[8], keptLooks);
+    at("Hidden").Get<MeshRenderer>()->SetEnabled(true);
+    rt.Remove(at("A3"));
+    at("A4").SetActive(false);
+    kept.Step();
+    // A new look, a culled layer, a material turned see-through, a new object with it, a camera
+    // that moved.
+    at("A5").Get<MeshRenderer>()->SetMaterial(keptLooks.materials[1]);
+    at("A0").SetLayer(5);
+    keptLooks.materials[2]->color.a = 0.5f;
+    Make(rt, end[9], keptLooks);
+    at("Camera").transform().SetPosition(cameraLater);
+    kept.Step();
+    const std::vector<Drawn> afterChanges = WhatViewDrew(rt);
+    kept.Step();  // and a frame in which nothing changed draws the same again
+    const std::vector<Drawn> afterIdleFrame = WhatViewDrew(rt);
+
+    testing_support::Harness fresh;
+    Looks freshLooks(true);
+    fresh.LoadFixture([&](Runtime& r) {
+        MakeCamera(r, "Camera", cameraLater).Get<Camera>()->SetCullingMask(~(1u << 5));
+        Transform* parent = nullptr;
+        for (const Thing& t : end) {
+            MeshRenderer& m = Make(r, t, freshLooks, t.parent ? parent : nullptr);
+            if (std::string(t.name) == "Parent") parent = &m.transform();
+        }
+    });
+    fresh.Step();
+    const std::vector<Drawn> freshDraws = WhatViewDrew(fresh.rt());
+
+    ASSERT_FALSE(freshDraws.empty());
+    EXPECT_EQ(freshDraws.back().material, "glass") << "see-through objects go last";
+    ExpectSameDraws(afterChanges, freshDraws, "after the changes");
+    ExpectSameDraws(afterIdleFrame, freshDraws, "a frame later");
+    for (const Thing& t : end) {
+        const std::string path = t.parent ? std::string(t.parent) + "/" + t.name : t.name;
+        EXPECT_EQ(rt.Find(path)->Get<MeshRenderer>()->wasDrawn(), fresh.rt().Find(path)->Get<MeshRenderer>()->wasDrawn())
+            << t.name;
+    }
+}

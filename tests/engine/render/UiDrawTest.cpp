@@ -1,9 +1,11 @@
-// The UI as it reaches the window: filled bars cover only their part, and both kinds of text
-// label draw their two lines upright, each in its own band.
+// The UI as it reaches the window: filled bars cover only their part, both kinds of text label
+// draw their two lines upright, each in its own band, and quads of every kind go out in one draw
+// that keeps the UI's order.
 #include <gtest/gtest.h>
 
 #include "GlWindow.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
@@ -93,5 +95,72 @@ TEST(UiDraw, FilledBarsAndTwoLineLabelsReachTheWindow) {
             EXPECT_GT(top, 2 * bottom) << name << " line " << g.line << ": top " << top << ", bottom " << bottom;
             EXPECT_GT(bottom, 0) << name << " line " << g.line << ": the stem is missing";
         }
+    }
+}
+
+// Solid, plain-textured and distance-field quads, each over the one before, and textures of
+// different sizes: one draw for the whole screen, and every overlap shows the later quad.
+TEST(UiDraw, QuadsOfEveryKindKeepTheirOrderInOneDraw) {
+    testing_support::Harness h;
+    VR_REQUIRE_WINDOW(win, h.rt(), 320, 180);
+    auto texture = [](int id, int w, int hgt, bool field, bool leftHalfOnly) {
+        UiTexture t;
+        t.id = id;
+        t.width = w;
+        t.height = hgt;
+        t.distanceField = field;
+        t.version = 1;
+        for (int y = 0; y < hgt; ++y)
+            for (int x = 0; x < w; ++x) t.pixels.push_back(leftHalfOnly && x >= w / 2 ? 0 : 255);
+        return t;
+    };
+    const UiTexture plain = texture(9001, 8, 8, false, false), field = texture(9002, 64, 64, true, false),
+                    halves = texture(9003, 16, 4, false, true);
+    struct Layer {
+        const char* name;
+        Rect rect;
+        Color color;
+        const UiTexture* texture;
+    };
+    const Layer layers[] = {
+        {"Solid", {10, 10, 200, 120}, Color::Red(), nullptr},
+        {"Plain", {40, 30, 200, 120}, Color::Green(), &plain},
+        {"Field", {70, 50, 200, 120}, Color::Blue(), &field},
+        {"Solid again", {100, 70, 200, 100}, Color::White(), nullptr},
+        {"Left half", {130, 90, 120, 60}, Color(1, 1, 0), &halves},  // only its left half inked
+        {"Clear", {0, 0, 320, 180}, Color(1, 0, 1, 0), nullptr},      // leaves no mark, is not sent
+    };
+    h.LoadFixture([&](Runtime& rt) {
+        GameObject& canvas = rt.CreateObject("Canvas");
+        canvas.Add<Canvas>().scaleWithScreen = false;
+        for (const Layer& l : layers) {
+            Image& img = Element(rt, l.name, canvas, l.rect).Add<Image>();
+            img.color = l.color;
+            img.texture = l.texture;
+        }
+    });
+    h.Step();
+    const render_test::Picture pic = render_test::Grab(h.rt(), 320, 180);
+    const RenderStats& s = h.rt().EnsureSubsystem<Renderer>().stats();
+    EXPECT_EQ(s.screenDrawCalls, 1);
+    EXPECT_EQ(s.uiQuads, 5);
+
+    struct Probe {
+        int x, y;
+        Color expected;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {20, 20, Color::Red(), "the solid alone"},
+        {50, 40, Color::Green(), "plain texture over the solid"},
+        {80, 60, Color::Blue(), "distance field over the plain texture"},
+        {110, 80, Color::White(), "solid over the distance field"},
+        {150, 120, Color(1, 1, 0), "the inked half of the small texture"},
+        {230, 120, Color::White(), "its clear half shows what is below"},
+        {300, 170, Color::Black(), "nothing there"},
+    };
+    for (const Probe& p : probes) {
+        const Color c = pic.At(p.x, p.y);
+        EXPECT_TRUE(Near(c, p.expected)) << p.what << ": " << c;
     }
 }

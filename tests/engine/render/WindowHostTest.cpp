@@ -17,7 +17,7 @@ using namespace engine;
 
 TEST(WindowHost, FollowsTheScreenHelpsAndQuitsOnClose) {
     testing_support::Harness h;
-    render_test::EnsureDisplay();
+    frontend::UsePrivateDisplay();
     std::string why;
     auto host = frontend::WindowHost::Open(h.rt(), why, false);
     if (!host) GTEST_SKIP() << "no window: " << why;
@@ -80,7 +80,7 @@ TEST(WindowHost, FollowsTheScreenHelpsAndQuitsOnClose) {
 // however long the display takes; only a person's run follows the real time.
 TEST(WindowHost, FramesLastWhatTheyAreAskedEvenZero) {
     testing_support::Harness h;
-    render_test::EnsureDisplay();
+    frontend::UsePrivateDisplay();
     std::string why;
     auto host = frontend::WindowHost::Open(h.rt(), why, false);
     if (!host) GTEST_SKIP() << "no window: " << why;
