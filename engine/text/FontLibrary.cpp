@@ -2,9 +2,9 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -21,6 +21,119 @@ FT_Face AsFace(void* p) { return static_cast<FT_Face>(p); }
 int NextTextureId() {
     static int next = 1000;  // clear of ids the renderer might give its own textures
     return ++next;
+}
+
+// A distance field from a glyph's coverage, in time linear in its pixels. Edge pixels (partly
+// covered, or beside a hard edge) place the outline within the pixel from their coverage and its
+// gradient; every other pixel takes the nearest of its neighbours' edge points, in one pass down
+// and one pass up. Output: 128 on the outline, 255 (inside) and 0 (outside) `spread` pixels away,
+// with `spread` pixels of margin on every side.
+struct DistanceField {
+    int width = 0, height = 0;
+    std::vector<float> coverage, edgeX, edgeY, dist2;
+    std::vector<uint8_t> out;
+
+    // The outline's distance from an edge pixel's centre, from its coverage and gradient.
+    static float EdgeDistance(float gx, float gy, float a) {
+        if (gx == 0 || gy == 0) return 0.5f - a;
+        gx = std::fabs(gx);
+        gy = std::fabs(gy);
+        const float len = std::sqrt(gx * gx + gy * gy);
+        gx /= len;
+        gy /= len;
+        if (gx < gy) std::swap(gx, gy);
+        const float a1 = 0.5f * gy / gx;
+        if (a < a1) return 0.5f * (gx + gy) - std::sqrt(2.0f * gx * gy * a);
+        if (a < 1.0f - a1) return (0.5f - a) * gx;
+        return -0.5f * (gx + gy) + std::sqrt(2.0f * gx * gy * (1.0f - a));
+    }
+
+    void Make(const unsigned char* src, int w, int h, int pitch, int spread) {
+        width = w + 2 * spread;
+        height = h + 2 * spread;
+        const int W = width, H = height;
+        const auto n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
+        constexpr float kFar = 1e10f;
+        coverage.assign(n, 0.0f);
+        edgeX.assign(n, 0.0f);
+        edgeY.assign(n, 0.0f);
+        dist2.assign(n, kFar);
+        out.resize(n);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                coverage[Index(x + spread, y + spread)] = static_cast<float>(src[y * pitch + x]) / 255.0f;
+        auto c = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= H ? 0.0f : coverage[Index(x, y)]; };
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const float a = c(x, y);
+                if (a <= 0.0f || a >= 1.0f) {
+                    const float other = 1.0f - a;
+                    if (c(x - 1, y) != other && c(x + 1, y) != other && c(x, y - 1) != other && c(x, y + 1) != other)
+                        continue;
+                }
+                const float gx = c(x + 1, y - 1) + 2 * c(x + 1, y) + c(x + 1, y + 1) - c(x - 1, y - 1) -
+                                 2 * c(x - 1, y) - c(x - 1, y + 1);
+                const float gy = c(x - 1, y + 1) + 2 * c(x, y + 1) + c(x + 1, y + 1) - c(x - 1, y - 1) -
+                                 2 * c(x, y - 1) - c(x + 1, y - 1);
+                const float len = std::sqrt(gx * gx + gy * gy);
+                const float d = EdgeDistance(gx, gy, a);
+                const std::size_t i = Index(x, y);
+                // The gradient points into the ink; a mostly empty pixel (d > 0) has the outline that way.
+                edgeX[i] = static_cast<float>(x) + (len > 0 ? gx / len * d : 0.0f);
+                edgeY[i] = static_cast<float>(y) + (len > 0 ? gy / len * d : 0.0f);
+                dist2[i] = d * d;
+            }
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                if (x > 0) Take(x, y, x - 1, y);
+                if (y > 0) {
+                    Take(x, y, x, y - 1);
+                    if (x > 0) Take(x, y, x - 1, y - 1);
+                    if (x + 1 < W) Take(x, y, x + 1, y - 1);
+                }
+            }
+            for (int x = W - 2; x >= 0; --x) Take(x, y, x + 1, y);
+        }
+        for (int y = H - 1; y >= 0; --y) {
+            for (int x = W - 1; x >= 0; --x) {
+                if (x + 1 < W) Take(x, y, x + 1, y);
+                if (y + 1 < H) {
+                    Take(x, y, x, y + 1);
+                    if (x > 0) Take(x, y, x - 1, y + 1);
+                    if (x + 1 < W) Take(x, y, x + 1, y + 1);
+                }
+            }
+            for (int x = 1; x < W; ++x) Take(x, y, x - 1, y);
+        }
+        const float toByte = 128.0f / static_cast<float>(spread);
+        for (std::size_t i = 0; i < n; ++i) {
+            const float d = std::sqrt(dist2[i]);
+            const float v = 128.0f + (coverage[i] > 0.5f ? d : -d) * toByte;
+            out[i] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+        }
+    }
+
+private:
+    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); }
+
+    // Pixel (x, y) takes the edge point its neighbour found when it is nearer.
+    void Take(int x, int y, int nx, int ny) {
+        const std::size_t from = Index(nx, ny);
+        if (dist2[from] >= 1e10f) return;
+        const float dx = edgeX[from] - static_cast<float>(x), dy = edgeY[from] - static_cast<float>(y);
+        const std::size_t to = Index(x, y);
+        if (const float d2 = dx * dx + dy * dy; d2 < dist2[to]) {
+            dist2[to] = d2;
+            edgeX[to] = edgeX[from];
+            edgeY[to] = edgeY[from];
+        }
+    }
+};
+
+// Kept between glyphs, so baking a language does not allocate per glyph.
+DistanceField& Scratch() {
+    static DistanceField field;
+    return field;
 }
 
 // Used when assets/fonts.json cannot be read: the fonts scripts/setup installs.
@@ -113,20 +226,30 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
     }
     FT_GlyphSlot slot = f->glyph;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    // Spaces have no outline; the distance-field renderer refuses those.
     const bool hasInk = slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points > 0;
-    if (hasInk &&
-        FT_Render_Glyph(slot, distanceField_ ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+    if (hasInk && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+        slot->bitmap.rows > 0) {
         const FT_Bitmap& b = slot->bitmap;
-        const int w = static_cast<int>(b.width), h = static_cast<int>(b.rows);
+        const unsigned char* pixels = b.buffer;
+        int w = static_cast<int>(b.width), h = static_cast<int>(b.rows), pitch = b.pitch;
+        float left = static_cast<float>(slot->bitmap_left), top = static_cast<float>(slot->bitmap_top);
+        if (distanceField_) {
+            DistanceField& field = Scratch();
+            field.Make(b.buffer, w, h, b.pitch, FontLibrary::kDistanceFieldSpread);
+            pixels = field.out.data();
+            w = field.width;
+            h = field.height;
+            pitch = field.width;
+            left -= FontLibrary::kDistanceFieldSpread;
+            top += FontLibrary::kDistanceFieldSpread;
+        }
         constexpr int kGap = 1;  // keeps neighbours out of each other's filtering
         int x = 0, y = 0;
         if (Place(w + kGap, h + kGap, x, y)) {
             UiTexture& page = *pages_.back();
             // Stored bottom row first, so v grows upwards with the quad (see UiDraw.h).
             for (int r = 0; r < h; ++r) {
-                const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
+                const unsigned char* src = pixels + static_cast<std::ptrdiff_t>(r) * pitch;
                 uint8_t* dst = page.pixels.data() + static_cast<std::size_t>(y + (h - 1 - r)) * kPageSize + x;
                 std::memcpy(dst, src, static_cast<std::size_t>(w));
             }
@@ -134,8 +257,8 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
             g.page = &page;
             g.uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
                         static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize);
-            g.left = static_cast<float>(slot->bitmap_left);
-            g.top = static_cast<float>(slot->bitmap_top);
+            g.left = left;
+            g.top = top;
             g.width = static_cast<float>(w);
             g.height = static_cast<float>(h);
         }
@@ -166,12 +289,6 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::ma
     if (FT_Init_FreeType(&impl_->ft) != 0) {
         std::cerr << "fonts: FreeType did not start; text will not draw\n";
         impl_->ft = nullptr;
-    } else {
-        // FreeType's distance fields cost time with the square of the spread; 4 pixels at the
-        // 32-pixel size class keeps edges clean for UI sizes at about half the cost of its default.
-        FT_Int spread = kDistanceFieldSpread;
-        FT_Property_Set(impl_->ft, "sdf", "spread", &spread);
-        FT_Property_Set(impl_->ft, "bsdf", "spread", &spread);
     }
     nlohmann::ordered_json doc;
     std::filesystem::path base = fontsJson.parent_path();
