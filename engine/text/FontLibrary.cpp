@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Assets.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -370,6 +371,71 @@ GlyphAtlas& FontLibrary::Atlas(FontFace& face, int pixelSize, bool distanceField
     if (it == atlases_.end())
         it = atlases_.emplace(key, std::make_unique<GlyphAtlas>(face, pixelSize, distanceField)).first;
     return *it->second;
+}
+
+const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
+                                     bool distanceField) {
+    lang = Resolve(lang);
+    uint64_t font = 0;  // a preferred font that does not exist is no preference
+    for (std::size_t i = 0; i < fontOrder_.size(); ++i)
+        if (fontOrder_[i] == preferred) font = i + 1;
+    const uint64_t key = static_cast<uint64_t>(cp) | static_cast<uint64_t>(lang & 0x3F) << 21 | (font & 0xFF) << 27 |
+                         static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
+    if (auto it = glyphLookups_.find(key); it != glyphLookups_.end()) return it->second;
+    const AtlasGlyph* g = nullptr;
+    if (FontFace* f = FaceFor(cp, lang, preferred)) g = Atlas(*f, sizeClass, distanceField).Get(cp);
+    glyphLookups_.emplace(key, g);
+    return g;
+}
+
+std::size_t FontLibrary::glyphCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, atlas] : atlases_) n += atlas->glyphCount();
+    return n;
+}
+
+void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                       bool distanceField) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, at);
+        if (cp != U'\n' && cp != U'\r') Glyph(cp, lang, preferred, sizeClass, distanceField);
+    }
+}
+
+void FontLibrary::AddTextSource(TextSource source) {
+    textSources_.push_back(std::move(source));
+    if (bakedLanguage_ >= 0)
+        for (const auto& [sizeClass, distanceField] : usedAtlases_) BakeSources(bakedLanguage_, sizeClass, distanceField);
+}
+
+bool FontLibrary::BakeLanguage(int lang) {
+    if (lang == bakedLanguage_) return false;
+    bakedLanguage_ = lang;
+    for (const auto& [sizeClass, distanceField] : usedAtlases_) BakeSources(lang, sizeClass, distanceField);
+    return true;
+}
+
+void FontLibrary::UseAtlas(int sizeClass, bool distanceField) {
+    const std::pair<int, bool> atlas{sizeClass, distanceField};
+    if (std::find(usedAtlases_.begin(), usedAtlases_.end(), atlas) != usedAtlases_.end()) return;
+    usedAtlases_.push_back(atlas);
+    if (bakedLanguage_ >= 0) BakeSources(bakedLanguage_, sizeClass, distanceField);
+}
+
+void FontLibrary::BakeSources(int lang, int sizeClass, bool distanceField) {
+    // Scores, counts and timers: in the language's fonts and in those of texts that name none.
+    constexpr std::string_view kDigits = "0123456789+-:/.,%x ";
+    Bake(kDigits, lang, {}, sizeClass, distanceField);
+    Bake(kDigits, -1, {}, sizeClass, distanceField);
+    if (!distanceField) return;
+    // Messages put together in play ("LEVEL 3", "LEVEL COMPLETES").
+    constexpr std::string_view kAscii =
+        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
+    Bake(kAscii, lang, {}, sizeClass, distanceField);
+    const TextSink sink = [&](const ShowableText& t) {
+        Bake(t.text, lang, distanceField ? t.fontAsset : t.font, sizeClass, distanceField);
+    };
+    for (const TextSource& source : textSources_) source(lang, sink);
 }
 
 int FontLibrary::SizeClass(float pixels, bool distanceField) {

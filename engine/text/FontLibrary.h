@@ -8,6 +8,7 @@
 // or distance field) and only ever grow, so glyph coordinates handed out stay valid.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -129,6 +130,11 @@ public:
     FontFace* FaceFor(char32_t codePoint, int language, std::string_view preferred = {});
 
     GlyphAtlas& Atlas(FontFace& face, int pixelSize, bool distanceField);
+    // The glyph a text of this language (and preferred font) draws for the code point, from the
+    // atlas of the size class; null when no font has it. The answer is remembered, so asking
+    // again is one hash probe and allocates nothing.
+    const AtlasGlyph* Glyph(char32_t codePoint, int language, std::string_view preferred, int sizeClass,
+                            bool distanceField);
     // The atlas size a text of `pixels` is drawn from: fixed steps for plain glyphs (sharp at
     // each step), one size for distance fields (they scale without blur).
     static int SizeClass(float pixels, bool distanceField);
@@ -136,6 +142,31 @@ public:
     static constexpr int kDistanceFieldSpread = 4;  // pixels from the edge to 0 or 255
 
     std::size_t atlasCount() const { return atlases_.size(); }
+    // Glyphs rendered so far, over every atlas.
+    std::size_t glyphCount() const;
+
+    // --- Baking ahead of the frames that show a text ------------------------------------------
+    // Rendering a glyph costs a frame tens of microseconds; these render them when a scene is
+    // built or the language changes instead.
+
+    // Renders the glyphs of a text into the atlas of the size class now.
+    void Bake(std::string_view utf8, int language, std::string_view preferred, int sizeClass, bool distanceField);
+    // A text the app may show, with the fonts its plain and distance-field labels name.
+    struct ShowableText {
+        std::string_view text, font, fontAsset;
+    };
+    using TextSink = std::function<void(const ShowableText&)>;
+    // Tells every text the app may show in a language (the localization table).
+    using TextSource = std::function<void(int language, const TextSink&)>;
+    void AddTextSource(TextSource source);
+    // Bakes the digits into every atlas labels draw from and, into the distance-field atlas, the
+    // sources' texts and the printable ASCII of this language (one atlas serves every size there;
+    // plain atlases, one per size step, get the exact texts of their labels from the scenes).
+    // False, and nothing done, when it is the language baked last.
+    bool BakeLanguage(int language);
+    int bakedLanguage() const { return bakedLanguage_; }
+    // An atlas labels draw from (seen when a scene is built): the baked language goes into it too.
+    void UseAtlas(int sizeClass, bool distanceField);
     // Every atlas page, for a renderer that wants to upload ahead of time.
     std::vector<const UiTexture*> Pages() const;
 
@@ -146,6 +177,12 @@ private:
     std::vector<std::string> fontOrder_;  // every key, in file order
     int currentLanguage_ = kEnglish;
     std::map<std::tuple<const FontFace*, int, bool>, std::unique_ptr<GlyphAtlas>> atlases_;
+    std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph
+    std::vector<TextSource> textSources_;
+    std::vector<std::pair<int, bool>> usedAtlases_;  // size class, distance field
+    int bakedLanguage_ = -1;
+
+    void BakeSources(int language, int sizeClass, bool distanceField);
 };
 
 }  // namespace engine

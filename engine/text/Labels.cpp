@@ -1,7 +1,9 @@
 #include "engine/text/Labels.h"
 
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -30,7 +32,7 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     style.distanceField = distanceField;
     style.language = language;
     style.font = s.font;
-    layout_ = LayoutText(fonts, s.text, style, box);
+    LayoutText(fonts, s.text, style, box, layout_);
     key_ = s;
     sizeKey_ = size;
     boxKey_ = box;
@@ -63,6 +65,58 @@ void WorldTextLabel::EmitWorld(std::vector<WorldQuad>& out) {
     for (const PlacedGlyph& g : l.glyphs)
         out.push_back(WorldQuad{model, Rect(g.rect.x - 0.5f * w, g.rect.y - 0.5f * h, g.rect.width, g.rect.height),
                                 g.uv, color, g.texture, layer});
+}
+
+namespace {
+
+// The size class a plain label draws from at its canvas's scale on this screen.
+int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
+    float scale = 1.0f;
+    Canvas* canvas = nullptr;
+    for (Transform* t = &label.transform(); t; t = t->parent()) {
+        if (Canvas* c = t->gameObject().Get<Canvas>()) canvas = c;
+        else if (!canvas) scale *= t->localScale().y;
+    }
+    if (canvas && canvas->space == CanvasSpace::Screen)
+        scale *= canvas->ScaleFor(static_cast<float>(runtime.screen().width()),
+                                  static_cast<float>(runtime.screen().height()));
+    return FontLibrary::SizeClass(label.size * scale, false);
+}
+
+// Into the atlas the label draws from; false when it is no text component.
+bool BakeLabel(Runtime& runtime, FontLibrary& fonts, Component& c, std::string_view text, int language,
+               std::string_view font) {
+    int sizeClass = FontLibrary::kDistanceFieldSize;
+    bool distanceField = true;
+    if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+        distanceField = label->distanceField();
+        if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
+    } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
+        return false;
+    }
+    fonts.UseAtlas(sizeClass, distanceField);
+    fonts.Bake(text, language, font, sizeClass, distanceField);
+    return true;
+}
+
+void BakeObject(Runtime& runtime, FontLibrary& fonts, GameObject& o) {
+    for (const auto& c : o.components()) {
+        if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
+            BakeLabel(runtime, fonts, *c, settings->text, settings->language, settings->font);
+        if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.bakedLanguage() >= 0)
+            if (Behaviour* label = filler->filledLabel()) {
+                const auto [text, font] = filler->textIn(fonts.bakedLanguage());
+                BakeLabel(runtime, fonts, *label, text, fonts.bakedLanguage(), font);
+            }
+    }
+    for (Transform* child : o.transform().children()) BakeObject(runtime, fonts, child->gameObject());
+}
+
+}  // namespace
+
+void BakeSceneText(Runtime& runtime) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    for (GameObject* root : runtime.Roots()) BakeObject(runtime, fonts, *root);
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }
