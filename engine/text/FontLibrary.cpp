@@ -2,8 +2,10 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -31,7 +33,6 @@ int NextTextureId() {
 // with `spread` pixels of margin on every side.
 struct DistanceField {
     int width = 0, height = 0;
-    std::vector<float> coverage, edgeX, edgeY, dist2;
     std::vector<uint8_t> out;
 
     // The outline's distance from an edge pixel's centre, from its coverage and gradient.
@@ -52,82 +53,74 @@ struct DistanceField {
     void Make(const unsigned char* src, int w, int h, int pitch, int spread) {
         width = w + 2 * spread;
         height = h + 2 * spread;
-        const int W = width, H = height;
-        const auto n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
-        constexpr float kFar = 1e10f;
-        coverage.assign(n, 0.0f);
-        edgeX.assign(n, 0.0f);
-        edgeY.assign(n, 0.0f);
-        dist2.assign(n, kFar);
-        out.resize(n);
+        // Coverage has one more empty pixel all round, so neighbours need no bounds checks.
+        const int cw = width + 2;
+        coverage_.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(height + 2), 0.0f);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                coverage[Index(x + spread, y + spread)] = static_cast<float>(src[y * pitch + x]) / 255.0f;
-        auto c = [&](int x, int y) { return x < 0 || y < 0 || x >= W || y >= H ? 0.0f : coverage[Index(x, y)]; };
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const float a = c(x, y);
+                coverage_[static_cast<std::size_t>((y + spread + 1) * cw + x + spread + 1)] =
+                    static_cast<float>(src[y * pitch + x]) * (1.0f / 255.0f);
+        // Seeds have the same apron, of pixels that found no outline point: a point so far away
+        // that every real one is nearer.
+        seeds_.assign(coverage_.size(), Seed{});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y + 1) * cw + x + 1);
+                const float* c = &coverage_[i];
+                const float a = c[0];
                 if (a <= 0.0f || a >= 1.0f) {
                     const float other = 1.0f - a;
-                    if (c(x - 1, y) != other && c(x + 1, y) != other && c(x, y - 1) != other && c(x, y + 1) != other)
-                        continue;
+                    if (c[-1] != other && c[1] != other && c[-cw] != other && c[cw] != other) continue;
                 }
-                const float gx = c(x + 1, y - 1) + 2 * c(x + 1, y) + c(x + 1, y + 1) - c(x - 1, y - 1) -
-                                 2 * c(x - 1, y) - c(x - 1, y + 1);
-                const float gy = c(x - 1, y + 1) + 2 * c(x, y + 1) + c(x + 1, y + 1) - c(x - 1, y - 1) -
-                                 2 * c(x, y - 1) - c(x + 1, y - 1);
+                const float gx = c[1 - cw] + 2 * c[1] + c[1 + cw] - c[-1 - cw] - 2 * c[-1] - c[-1 + cw];
+                const float gy = c[cw - 1] + 2 * c[cw] + c[cw + 1] - c[-cw - 1] - 2 * c[-cw] - c[-cw + 1];
                 const float len = std::sqrt(gx * gx + gy * gy);
                 const float d = EdgeDistance(gx, gy, a);
-                const std::size_t i = Index(x, y);
                 // The gradient points into the ink; a mostly empty pixel (d > 0) has the outline that way.
-                edgeX[i] = static_cast<float>(x) + (len > 0 ? gx / len * d : 0.0f);
-                edgeY[i] = static_cast<float>(y) + (len > 0 ? gy / len * d : 0.0f);
-                dist2[i] = d * d;
+                seeds_[i] = Seed{static_cast<float>(x) + (len > 0 ? gx / len * d : 0.0f),
+                                 static_cast<float>(y) + (len > 0 ? gy / len * d : 0.0f), d * d};
             }
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                if (x > 0) Take(x, y, x - 1, y);
-                if (y > 0) {
-                    Take(x, y, x, y - 1);
-                    if (x > 0) Take(x, y, x - 1, y - 1);
-                    if (x + 1 < W) Take(x, y, x + 1, y - 1);
-                }
-            }
-            for (int x = W - 2; x >= 0; --x) Take(x, y, x + 1, y);
+        // Two sweeps, each taking the nearest of the neighbours already swept: down, then up.
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) Nearest<4>(x, y, cw, {-1, -cw - 1, -cw, -cw + 1});
+            for (int x = width - 1; x >= 0; --x) Nearest<1>(x, y, cw, {1});
         }
-        for (int y = H - 1; y >= 0; --y) {
-            for (int x = W - 1; x >= 0; --x) {
-                if (x + 1 < W) Take(x, y, x + 1, y);
-                if (y + 1 < H) {
-                    Take(x, y, x, y + 1);
-                    if (x > 0) Take(x, y, x - 1, y + 1);
-                    if (x + 1 < W) Take(x, y, x + 1, y + 1);
-                }
-            }
-            for (int x = 1; x < W; ++x) Take(x, y, x - 1, y);
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = width - 1; x >= 0; --x) Nearest<4>(x, y, cw, {1, cw + 1, cw, cw - 1});
+            for (int x = 0; x < width; ++x) Nearest<1>(x, y, cw, {-1});
         }
         const float toByte = 128.0f / static_cast<float>(spread);
-        for (std::size_t i = 0; i < n; ++i) {
-            const float d = std::sqrt(dist2[i]);
-            const float v = 128.0f + (coverage[i] > 0.5f ? d : -d) * toByte;
-            out[i] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
-        }
+        out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y + 1) * cw + x + 1);
+                const float d = std::sqrt(seeds_[i].d2);
+                const float v = 128.0f + (coverage_[i] > 0.5f ? d : -d) * toByte;
+                out[static_cast<std::size_t>(y * width + x)] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            }
     }
 
 private:
-    std::size_t Index(int x, int y) const { return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x); }
+    struct Seed {
+        float x = -1e4f, y = -1e4f;  // the nearest point of the outline found so far
+        float d2 = 1e10f;            // its squared distance
+    };
+    std::vector<float> coverage_;
+    std::vector<Seed> seeds_;
 
-    // Pixel (x, y) takes the edge point its neighbour found when it is nearer.
-    void Take(int x, int y, int nx, int ny) {
-        const std::size_t from = Index(nx, ny);
-        if (dist2[from] >= 1e10f) return;
-        const float dx = edgeX[from] - static_cast<float>(x), dy = edgeY[from] - static_cast<float>(y);
-        const std::size_t to = Index(x, y);
-        if (const float d2 = dx * dx + dy * dy; d2 < dist2[to]) {
-            dist2[to] = d2;
-            edgeX[to] = edgeX[from];
-            edgeY[to] = edgeY[from];
+    // Pixel (x, y) takes the nearest of its own point and its neighbours' (offsets in the aproned
+    // grid).
+    template <std::size_t N>
+    void Nearest(int x, int y, int cw, const std::array<int, N>& steps) {
+        Seed& to = seeds_[static_cast<std::size_t>((y + 1) * cw + x + 1)];
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        Seed best = to;
+        for (int step : steps) {
+            const Seed& from = *(&to + step);
+            const float dx = from.x - fx, dy = from.y - fy;
+            if (const float d2 = dx * dx + dy * dy; d2 < best.d2) best = Seed{from.x, from.y, d2};
         }
+        to = best;
     }
 };
 
@@ -173,13 +166,22 @@ bool FontFace::HasGlyph(char32_t cp) const {
 GlyphAtlas::GlyphAtlas(FontFace& face, int pixelSize, bool distanceField)
     : face_(face), pixelSize_(pixelSize), distanceField_(distanceField) {
     FT_Face f = AsFace(face.ftFace());
+    // A size of its own: switching a face between sizes re-runs the font's hinting set-up,
+    // which would cost every glyph of a scene whose labels alternate sizes.
+    FT_Size size = nullptr;
+    if (FT_New_Size(f, &size) == 0) {
+        size_ = size;
+        FT_Activate_Size(size);
+    }
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
     ascender_ = static_cast<float>(f->size->metrics.ascender) / 64.0f;
     descender_ = static_cast<float>(f->size->metrics.descender) / 64.0f;
     lineHeight_ = static_cast<float>(f->size->metrics.height) / 64.0f;
 }
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() {
+    if (size_) FT_Done_Size(static_cast<FT_Size>(size_));
+}
 
 void GlyphAtlas::NewPage() {
     auto page = std::make_unique<UiTexture>();
@@ -219,7 +221,8 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
         absent_[cp] = true;
         return nullptr;
     }
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
+    if (size_) FT_Activate_Size(static_cast<FT_Size>(size_));
+    else FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
     AtlasGlyph g;
     if (FT_Load_Glyph(f, index, distanceField_ ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT) != 0) {
         absent_[cp] = true;
@@ -398,44 +401,14 @@ void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferr
                        bool distanceField) {
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, at);
-        if (cp != U'\n' && cp != U'\r') Glyph(cp, lang, preferred, sizeClass, distanceField);
+        if (cp != U'\n' && cp != U'\r') Glyph(cp == U'\t' ? U' ' : cp, lang, preferred, sizeClass, distanceField);
     }
 }
 
-void FontLibrary::AddTextSource(TextSource source) {
-    textSources_.push_back(std::move(source));
-    if (bakedLanguage_ >= 0)
-        for (const auto& [sizeClass, distanceField] : usedAtlases_) BakeSources(bakedLanguage_, sizeClass, distanceField);
-}
-
-bool FontLibrary::BakeLanguage(int lang) {
-    if (lang == bakedLanguage_) return false;
-    bakedLanguage_ = lang;
-    for (const auto& [sizeClass, distanceField] : usedAtlases_) BakeSources(lang, sizeClass, distanceField);
+bool FontLibrary::ShowLanguage(int lang) {
+    if (lang == shownLanguage_) return false;
+    shownLanguage_ = lang;
     return true;
-}
-
-void FontLibrary::UseAtlas(int sizeClass, bool distanceField) {
-    const std::pair<int, bool> atlas{sizeClass, distanceField};
-    if (std::find(usedAtlases_.begin(), usedAtlases_.end(), atlas) != usedAtlases_.end()) return;
-    usedAtlases_.push_back(atlas);
-    if (bakedLanguage_ >= 0) BakeSources(bakedLanguage_, sizeClass, distanceField);
-}
-
-void FontLibrary::BakeSources(int lang, int sizeClass, bool distanceField) {
-    // Scores, counts and timers: in the language's fonts and in those of texts that name none.
-    constexpr std::string_view kDigits = "0123456789+-:/.,%x ";
-    Bake(kDigits, lang, {}, sizeClass, distanceField);
-    Bake(kDigits, -1, {}, sizeClass, distanceField);
-    if (!distanceField) return;
-    // Messages put together in play ("LEVEL 3", "LEVEL COMPLETES").
-    constexpr std::string_view kAscii =
-        " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~";
-    Bake(kAscii, lang, {}, sizeClass, distanceField);
-    const TextSink sink = [&](const ShowableText& t) {
-        Bake(t.text, lang, distanceField ? t.fontAsset : t.font, sizeClass, distanceField);
-    };
-    for (const TextSource& source : textSources_) source(lang, sink);
 }
 
 int FontLibrary::SizeClass(float pixels, bool distanceField) {

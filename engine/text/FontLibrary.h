@@ -8,7 +8,6 @@
 // or distance field) and only ever grow, so glyph coordinates handed out stay valid.
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -86,6 +85,7 @@ private:
     void NewPage();
 
     FontFace& face_;
+    void* size_ = nullptr;  // the face's FreeType size object for this atlas
     int pixelSize_;
     bool distanceField_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
@@ -151,22 +151,10 @@ public:
 
     // Renders the glyphs of a text into the atlas of the size class now.
     void Bake(std::string_view utf8, int language, std::string_view preferred, int sizeClass, bool distanceField);
-    // A text the app may show, with the fonts its plain and distance-field labels name.
-    struct ShowableText {
-        std::string_view text, font, fontAsset;
-    };
-    using TextSink = std::function<void(const ShowableText&)>;
-    // Tells every text the app may show in a language (the localization table).
-    using TextSource = std::function<void(int language, const TextSink&)>;
-    void AddTextSource(TextSource source);
-    // Bakes the digits into every atlas labels draw from and, into the distance-field atlas, the
-    // sources' texts and the printable ASCII of this language (one atlas serves every size there;
-    // plain atlases, one per size step, get the exact texts of their labels from the scenes).
-    // False, and nothing done, when it is the language baked last.
-    bool BakeLanguage(int language);
-    int bakedLanguage() const { return bakedLanguage_; }
-    // An atlas labels draw from (seen when a scene is built): the baked language goes into it too.
-    void UseAtlas(int sizeClass, bool distanceField);
+    // The language localized texts are shown in; true when that changed, and the texts a scene
+    // may show need baking again (BakeSceneText in Labels.h).
+    bool ShowLanguage(int language);
+    int shownLanguage() const { return shownLanguage_; }
     // Every atlas page, for a renderer that wants to upload ahead of time.
     std::vector<const UiTexture*> Pages() const;
 
@@ -178,11 +166,7 @@ private:
     int currentLanguage_ = kEnglish;
     std::map<std::tuple<const FontFace*, int, bool>, std::unique_ptr<GlyphAtlas>> atlases_;
     std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph
-    std::vector<TextSource> textSources_;
-    std::vector<std::pair<int, bool>> usedAtlases_;  // size class, distance field
-    int bakedLanguage_ = -1;
-
-    void BakeSources(int language, int sizeClass, bool distanceField);
+    int shownLanguage_ = -1;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/text/Labels.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
@@ -83,40 +85,56 @@ int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
     return FontLibrary::SizeClass(label.size * scale, false);
 }
 
-// Into the atlas the label draws from; false when it is no text component.
-bool BakeLabel(Runtime& runtime, FontLibrary& fonts, Component& c, std::string_view text, int language,
-               std::string_view font) {
-    int sizeClass = FontLibrary::kDistanceFieldSize;
-    bool distanceField = true;
-    if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
-        distanceField = label->distanceField();
-        if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
-    } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
-        return false;
-    }
-    fonts.UseAtlas(sizeClass, distanceField);
-    fonts.Bake(text, language, font, sizeClass, distanceField);
-    return true;
-}
+// Numbers that change in play ("Gems: 120", timers) draw any digit where one was at first.
+constexpr std::string_view kNumberGlyphs = "0123456789+-:/.,%x ";
+// Messages put together in play ("LEVEL 3", "LEVEL COMPLETES"), in the distance-field atlas that
+// serves every size.
+constexpr std::string_view kMessageGlyphs = "0123456789+-:/.,%x !?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-void BakeObject(Runtime& runtime, FontLibrary& fonts, GameObject& o) {
-    for (const auto& c : o.components()) {
-        if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
-            BakeLabel(runtime, fonts, *c, settings->text, settings->language, settings->font);
-        if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.bakedLanguage() >= 0)
-            if (Behaviour* label = filler->filledLabel()) {
-                const auto [text, font] = filler->textIn(fonts.bakedLanguage());
-                BakeLabel(runtime, fonts, *label, text, fonts.bakedLanguage(), font);
-            }
+struct SceneBake {
+    Runtime& runtime;
+    FontLibrary& fonts;
+    std::vector<int> messageLanguages;  // those with kMessageGlyphs baked in this walk
+
+    // Into the atlas the component draws from, when it is a text component.
+    void Label(Component& c, std::string_view text, int language, std::string_view font) {
+        int sizeClass = FontLibrary::kDistanceFieldSize;
+        bool distanceField = true;
+        if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+            distanceField = label->distanceField();
+            if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
+        } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
+            return;
+        }
+        fonts.Bake(text, language, font, sizeClass, distanceField);
+        if (text.find_first_of("0123456789") != std::string_view::npos)
+            fonts.Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
+        const int resolved = fonts.Resolve(language);
+        if (distanceField && std::find(messageLanguages.begin(), messageLanguages.end(), resolved) == messageLanguages.end()) {
+            messageLanguages.push_back(resolved);
+            fonts.Bake(kMessageGlyphs, resolved, {}, sizeClass, true);
+        }
     }
-    for (Transform* child : o.transform().children()) BakeObject(runtime, fonts, child->gameObject());
-}
+
+    void Object(GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
+                Label(*c, settings->text, settings->language, settings->font);
+            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.shownLanguage() >= 0)
+                if (Behaviour* label = filler->filledLabel()) {
+                    const auto [text, font] = filler->textIn(fonts.shownLanguage());
+                    Label(*label, text, fonts.shownLanguage(), font);
+                }
+        }
+        for (Transform* child : o.transform().children()) Object(child->gameObject());
+    }
+};
 
 }  // namespace
 
 void BakeSceneText(Runtime& runtime) {
-    FontLibrary& fonts = FontLibrary::Shared();
-    for (GameObject* root : runtime.Roots()) BakeObject(runtime, fonts, *root);
+    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }

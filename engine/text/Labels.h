@@ -103,9 +103,9 @@ public:
 };
 
 // Renders the glyphs the text components of the scene and of the kept objects may show, on or
-// off, into the atlases they draw from: each label's text, and what fills it in the language
-// baked last (FontLibrary::BakeLanguage). Run before a scene's first frame and when the language
-// changes.
+// off, into the atlases they draw from: each label's text (every digit where it shows one), what
+// fills it in the language shown (FontLibrary::ShowLanguage), and capitals and digits for
+// messages made in play. Run before a scene's first frame and when the language changes.
 void BakeSceneText(Runtime& runtime);
 
 }  // namespace engine
