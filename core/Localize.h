@@ -21,7 +21,9 @@ public:
     }
     void OnEnabled() override { Fill(); }
 
-    engine::Behaviour* filledLabel() const override { return TextView ? TextView : gameObject().Get<Widget>(); }
+    engine::Behaviour* filledLabel() const override {
+        return TextView ? TextView : gameObject().template Get<Widget>();
+    }
     std::pair<std::string_view, std::string_view> textIn(int language) const override;
 
 private:
