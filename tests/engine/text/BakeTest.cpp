@@ -99,6 +99,7 @@ TEST(GlyphBakeTest, AGlyphAskedForAfterBakingIsTheSameGlyph) {
 }
 
 TEST(GlyphBakeTest, WarmLayoutOfChangedTextAllocatesNothing) {
+    // Laid out directly, wrapped and shrunk to fit.
     FontLibrary fonts(FontLibrary::DefaultFontsFile());
     TextStyle style;
     style.language = kEnglish;
@@ -112,8 +113,35 @@ TEST(GlyphBakeTest, WarmLayoutOfChangedTextAllocatesNothing) {
     counting = true;
     for (const char* t : texts) LayoutText(fonts, t, style, box, out);
     counting = false;
-    EXPECT_EQ(allocations.exchange(0), 0);
+    EXPECT_EQ(allocations.exchange(0), 0) << "laying out";
     EXPECT_EQ(out.missingGlyphs, 0);
+
+    // Through the UI's frame: a score label and a sign in the world whose texts change each frame.
+    testing_support::Harness h;
+    h.LoadFixture([](Runtime& rt) {
+        GameObject& canvas = rt.CreateObject("Canvas");
+        canvas.Add<Canvas>();
+        GameObject& score = rt.CreateObject("Score", &canvas.transform());
+        score.Add<UiRect>().Anchor({0, 1}, {80, -30}, {160, 60});
+        score.Add<Label>().text = "0";
+        rt.CreateObject("Sign").Add<WorldTextLabel>().text = "Wave 1";
+    });
+    Label& score = *h.rt().Find("Canvas/Score")->Get<Label>();
+    WorldTextLabel& sign = *h.rt().Find("Sign")->Get<WorldTextLabel>();
+    const std::string scores[] = {"120", "4500", "9", "77"};
+    const std::string message = "WAVE 1 COMPLETE";
+    const auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            score.text.assign(scores[i % 4]);
+            sign.text.assign(message, 0, static_cast<std::size_t>(6 + i % 10));
+            h.Step();
+        }
+    };
+    play(10);
+    counting = true;
+    play(10);
+    counting = false;
+    EXPECT_EQ(allocations.exchange(0), 0) << "frames";
 }
 
 TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
@@ -159,3 +187,4 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
     BakeSceneText(h.rt());
     play("a new language");
 }
+
