@@ -71,18 +71,22 @@ void WorldTextLabel::EmitWorld(std::vector<WorldQuad>& out) {
 
 namespace {
 
-// The size class a plain label draws from at its canvas's scale on this screen.
+// The size class a plain label draws from on this screen: its size at the scale the UI lays it
+// out with (the outermost canvas's, times the scales of the elements down to it).
 int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
-    float scale = 1.0f;
+    float scale = 1.0f, belowCanvas = 1.0f;
     Canvas* canvas = nullptr;
     for (Transform* t = &label.transform(); t; t = t->parent()) {
-        if (Canvas* c = t->gameObject().Get<Canvas>()) canvas = c;
-        else if (!canvas) scale *= t->localScale().y;
+        if (Canvas* c = t->gameObject().Get<Canvas>()) {
+            canvas = c;
+            belowCanvas = scale;
+        }
+        if (t->gameObject().Get<UiRect>()) scale *= t->localScale().y;
     }
     if (canvas && canvas->space == CanvasSpace::Screen)
-        scale *= canvas->ScaleFor(static_cast<float>(runtime.screen().width()),
-                                  static_cast<float>(runtime.screen().height()));
-    return FontLibrary::SizeClass(label.size * scale, false);
+        belowCanvas *= canvas->ScaleFor(static_cast<float>(runtime.screen().width()),
+                                        static_cast<float>(runtime.screen().height()));
+    return FontLibrary::SizeClass(label.size * belowCanvas, false);
 }
 
 // Numbers that change in play ("Gems: 120", timers) draw any digit where one was at first.
