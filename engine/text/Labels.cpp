@@ -91,14 +91,14 @@ int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
 
 // Numbers that change in play ("Gems: 120", timers) draw any digit where one was at first.
 constexpr std::string_view kNumberGlyphs = "0123456789+-:/.,%x ";
-// Messages put together in play ("LEVEL 3", "LEVEL COMPLETES"), in the distance-field atlas that
-// serves every size.
-constexpr std::string_view kMessageGlyphs = "0123456789+-:/.,%x !?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+// Messages put together in play ("LEVEL 3", "LEVEL COMPLETES") with the numbers, in the
+// distance-field atlas that serves every size.
+constexpr std::string_view kCapitals = "!?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 struct SceneBake {
     Runtime& runtime;
     FontLibrary& fonts;
-    std::vector<int> messageLanguages;  // those with kMessageGlyphs baked in this walk
+    std::vector<std::pair<int, std::string>> messageFonts;  // language and font with kCapitals baked
 
     // Into the atlas the component draws from, when it is a text component.
     void Label(Component& c, std::string_view text, int language, std::string_view font) {
@@ -113,11 +113,12 @@ struct SceneBake {
         fonts.Bake(text, language, font, sizeClass, distanceField);
         if (text.find_first_of("0123456789") != std::string_view::npos)
             fonts.Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
-        const int resolved = fonts.Resolve(language);
-        if (distanceField && std::find(messageLanguages.begin(), messageLanguages.end(), resolved) == messageLanguages.end()) {
-            messageLanguages.push_back(resolved);
-            fonts.Bake(kMessageGlyphs, resolved, {}, sizeClass, true);
-        }
+        if (!distanceField) return;
+        std::pair<int, std::string> messageFont{fonts.Resolve(language), font};
+        if (std::find(messageFonts.begin(), messageFonts.end(), messageFont) != messageFonts.end()) return;
+        messageFonts.push_back(std::move(messageFont));
+        fonts.Bake(kNumberGlyphs, language, font, sizeClass, true);
+        fonts.Bake(kCapitals, language, font, sizeClass, true);
     }
 
     void Object(GameObject& o) {
