@@ -1,9 +1,16 @@
-// Building glyph atlases for the seven languages' sample texts from nothing (what the hub pays
-// on its first frames), and laying them out again once the atlases hold every glyph.
+// Glyph atlases: what baking costs a glyph (plain and distance field), what baking a language's
+// texts costs, and what laying out text that changed costs once the atlases hold its glyphs
+// (time and heap allocations).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "bench/support/HeapCounter.h"
+#include "engine/platform/Assets.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
 
@@ -21,24 +28,28 @@ void LayOutSamples(FontLibrary& fonts, bool distanceField, int& glyphs) {
     }
 }
 
+// The seven languages' sample texts into atlases made from nothing: time per glyph rendered.
 void BuildAtlases(benchmark::State& state) {
     const bool distanceField = state.range(0) != 0;
-    int glyphs = 0;
+    std::size_t rendered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fonts = std::make_unique<FontLibrary>(FontLibrary::DefaultFontsFile());
         state.ResumeTiming();
-        glyphs = 0;
+        int glyphs = 0;
         LayOutSamples(*fonts, distanceField, glyphs);
         benchmark::DoNotOptimize(glyphs);
         state.PauseTiming();
+        rendered += fonts->glyphCount();
         fonts.reset();
         state.ResumeTiming();
     }
-    state.counters["glyphs"] = glyphs;
+    state.counters["glyphs"] = static_cast<double>(rendered) / static_cast<double>(state.iterations());
+    state.counters["per_glyph"] =
+        benchmark::Counter(static_cast<double>(rendered), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetLabel(distanceField ? "distance field" : "plain");
 }
-BENCHMARK(BuildAtlases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildAtlases)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void LayOutWithBuiltAtlases(benchmark::State& state) {
     const bool distanceField = state.range(0) != 0;
@@ -53,6 +64,82 @@ void LayOutWithBuiltAtlases(benchmark::State& state) {
     state.SetLabel(distanceField ? "distance field" : "plain");
 }
 BENCHMARK(LayOutWithBuiltAtlases)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A score that changes every frame and a message that wraps and shrinks, laid out into the
+// label's own layout as the UI does, once their glyphs are in the atlas.
+void LayOutChangedTextWarm(benchmark::State& state) {
+    const bool distanceField = state.range(0) != 0;
+    FontLibrary fonts(FontLibrary::DefaultFontsFile());
+    engine::TextStyle score;
+    score.size = 30;
+    score.language = engine::kEnglish;
+    score.distanceField = distanceField;
+    engine::TextStyle message = score;
+    message.wrap = true;
+    message.autoShrink = true;
+    const std::vector<std::string> scores = {"120", "1250", "9", "45000"};
+    const std::vector<std::string> messages = {"LEVEL 3\n5", "LEVEL 3 COMPLETES", "Game over: 1250 gems"};
+    engine::TextLayout a, b;
+    for (const std::string& s : scores) engine::LayoutText(fonts, s, score, {200, 50}, a);
+    for (const std::string& s : messages) engine::LayoutText(fonts, s, message, {180, 90}, b);
+    std::size_t i = 0;
+    long layouts = 0;
+    const long before = bench::heapAllocations.load();
+    for (auto _ : state) {
+        engine::LayoutText(fonts, scores[i % scores.size()], score, {200, 50}, a);
+        engine::LayoutText(fonts, messages[i % messages.size()], message, {180, 90}, b);
+        benchmark::DoNotOptimize(a.glyphs.data());
+        benchmark::DoNotOptimize(b.glyphs.data());
+        ++i;
+        layouts += 2;
+    }
+    state.counters["allocs_per_layout"] =
+        static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(layouts);
+    state.SetLabel(distanceField ? "distance field" : "plain");
+}
+BENCHMARK(LayOutChangedTextWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// The localization table's texts, [language][text number].
+std::vector<std::vector<std::string>> TableTexts() {
+    static const char* kCodes[] = {"en", "es", "zh", "ja", "de", "fr", "ru"};
+    std::ifstream in(engine::AssetPath("localization.json"));
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    std::vector<std::vector<std::string>> texts(std::size(kCodes));
+    for (const auto& t : doc["texts"])
+        for (std::size_t l = 0; l < std::size(kCodes); ++l) texts[l].push_back(t.value(kCodes[l], std::string{}));
+    return texts;
+}
+
+// Every text of the localization table in one language, from nothing into one atlas (plain at
+// 24 pixels, or distance field): the most the scenes can show in that language, and what a
+// language change costs at worst per atlas the scene's labels use.
+void BakeLanguage(benchmark::State& state) {
+    static const std::vector<std::vector<std::string>> table = TableTexts();
+    const int language = static_cast<int>(state.range(0));
+    const bool distanceField = state.range(1) != 0;
+    const int sizeClass = distanceField ? FontLibrary::kDistanceFieldSize : 24;
+    std::size_t rendered = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fonts = std::make_unique<FontLibrary>(FontLibrary::DefaultFontsFile());
+        state.ResumeTiming();
+        for (const std::string& t : table[static_cast<std::size_t>(language)])
+            fonts->Bake(t, language, {}, sizeClass, distanceField);
+        state.PauseTiming();
+        rendered += fonts->glyphCount();
+        fonts.reset();
+        state.ResumeTiming();
+    }
+    state.counters["glyphs"] = static_cast<double>(rendered) / static_cast<double>(state.iterations());
+    state.counters["per_glyph"] =
+        benchmark::Counter(static_cast<double>(rendered), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    static const FontLibrary names(FontLibrary::DefaultFontsFile());
+    state.SetLabel(names.language(language).name + (distanceField ? ", distance field" : ", plain"));
+}
+BENCHMARK(BakeLanguage)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, engine::kLanguageCount - 1, 1), {0, 1}})
+    ->Iterations(20)  // each one opens the fonts again, outside the timing
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -35,8 +35,7 @@ void AllMaster::SetLanguage(int32_t language) {
 }
 
 const data* AllMaster::Entry(int32_t text_number) const {
-    if (!GS || text_number < 0 || text_number >= static_cast<int32_t>(GS->Text.size())) return nullptr;
-    return GS->Text[static_cast<std::size_t>(text_number)].ForLanguage(Language);
+    return GS ? GS->Entry(text_number, Language) : nullptr;
 }
 
 std::string AllMaster::GetText(int32_t text_number) const {

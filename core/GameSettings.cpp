@@ -28,6 +28,11 @@ const data* Languages::ForLanguage(int language) const {
     }
 }
 
+const data* GameSettings::Entry(int textNumber, int language) const {
+    if (textNumber < 0 || textNumber >= static_cast<int>(Text.size())) return nullptr;
+    return Text[static_cast<std::size_t>(textNumber)].ForLanguage(language);
+}
+
 int GameSettings::NumberOf(std::string_view key) const {
     for (std::size_t i = 0; i < keys.size(); ++i)
         if (keys[i] == key) return static_cast<int>(i);

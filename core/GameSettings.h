@@ -36,6 +36,8 @@ struct GameSettings {
 
     // The text number of a key, or -1.
     int NumberOf(std::string_view key) const;
+    // One text number's entry in a language; nullptr outside the table or the seven languages.
+    const data* Entry(int textNumber, int language) const;
 
     static GameSettings Load(const std::filesystem::path& file, engine::Log& log);
     // The table of this app, loaded once per run.

@@ -1,17 +1,39 @@
 #include "core/Localize.h"
 
 #include "core/AllMaster.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/text/FontLibrary.h"
 
 namespace core {
+
+namespace {
+
+// The glyphs of the language shown are in the atlases before a frame needs them: at the first
+// fill, and at the first fill after the language changed (before that frame lays anything out),
+// every text the scene may show in it is baked.
+void BakeLanguage(engine::Runtime& runtime, int language) {
+    if (engine::FontLibrary::Shared().ShowLanguage(language)) engine::BakeSceneText(runtime);
+}
+
+}  // namespace
 
 template <class Widget, bool DistanceField>
 void LocalizeBase<Widget, DistanceField>::Fill() {
     AllMaster* m = *AllMaster::master;
     if (!m || !TextView) return;
+    BakeLanguage(runtime(), m->Language);
     auto font = DistanceField ? m->GetFontAsset(TextNumber) : m->GetFont(TextNumber);
     TextView->font = font.value_or(std::string());
     TextView->text = m->GetText(TextNumber);
     TextView->language = m->Language;  // missing glyphs fall back in this language's font order
+}
+
+template <class Widget, bool DistanceField>
+std::pair<std::string_view, std::string_view> LocalizeBase<Widget, DistanceField>::textIn(int language) const {
+    const AllMaster* m = *AllMaster::master;
+    const data* d = m && m->GS ? m->GS->Entry(TextNumber, language) : nullptr;
+    if (!d) return {};
+    return {d->text, DistanceField ? d->fontAsset : d->font};
 }
 
 template class LocalizeBase<engine::Label, false>;

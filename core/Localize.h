@@ -1,7 +1,8 @@
 #pragma once
 // Puts the text and font of one text number into a text widget each time the widget's object
 // becomes active. A widget that stays on keeps its language; screens that change the language
-// switch their objects off and on again.
+// switch their objects off and on again. The first fill in a language bakes the glyphs of every
+// text the scene may show in it, so no frame renders them.
 #include <cstdint>
 
 #include "engine/object/GameObject.h"
@@ -10,7 +11,7 @@
 namespace core {
 
 template <class Widget, bool DistanceField>
-class LocalizeBase : public engine::Behaviour {
+class LocalizeBase : public engine::Behaviour, public engine::FillsText {
 public:
     int32_t TextNumber = 0;
     Widget* TextView = nullptr;  // defaults to the widget of that kind on the same object
@@ -19,6 +20,11 @@ public:
         if (!TextView) TextView = gameObject().template Get<Widget>();
     }
     void OnEnabled() override { Fill(); }
+
+    engine::Behaviour* filledLabel() const override {
+        return TextView ? TextView : gameObject().template Get<Widget>();
+    }
+    std::pair<std::string_view, std::string_view> textIn(int language) const override;
 
 private:
     void Fill();

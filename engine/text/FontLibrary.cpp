@@ -2,15 +2,18 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include FT_MODULE_H
+#include FT_SIZES_H
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Assets.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 
@@ -21,6 +24,110 @@ FT_Face AsFace(void* p) { return static_cast<FT_Face>(p); }
 int NextTextureId() {
     static int next = 1000;  // clear of ids the renderer might give its own textures
     return ++next;
+}
+
+// A distance field from a glyph's coverage, in time linear in its pixels. Edge pixels (partly
+// covered, or beside a hard edge) place the outline within the pixel from their coverage and its
+// gradient; every other pixel takes the nearest of its neighbours' edge points, in one pass down
+// and one pass up. Output: 128 on the outline, 255 (inside) and 0 (outside) `spread` pixels away,
+// with `spread` pixels of margin on every side.
+struct DistanceField {
+    int width = 0, height = 0;
+    std::vector<uint8_t> out;
+
+    // The outline's distance from an edge pixel's centre, from its coverage and gradient.
+    static float EdgeDistance(float gx, float gy, float a) {
+        if (gx == 0 || gy == 0) return 0.5f - a;
+        gx = std::fabs(gx);
+        gy = std::fabs(gy);
+        const float len = std::sqrt(gx * gx + gy * gy);
+        gx /= len;
+        gy /= len;
+        if (gx < gy) std::swap(gx, gy);
+        const float a1 = 0.5f * gy / gx;
+        if (a < a1) return 0.5f * (gx + gy) - std::sqrt(2.0f * gx * gy * a);
+        if (a < 1.0f - a1) return (0.5f - a) * gx;
+        return -0.5f * (gx + gy) + std::sqrt(2.0f * gx * gy * (1.0f - a));
+    }
+
+    void Make(const unsigned char* src, int w, int h, int pitch, int spread) {
+        width = w + 2 * spread;
+        height = h + 2 * spread;
+        // Coverage has one more empty pixel all round, so neighbours need no bounds checks.
+        const int cw = width + 2;
+        coverage_.assign(static_cast<std::size_t>(cw) * static_cast<std::size_t>(height + 2), 0.0f);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                coverage_[static_cast<std::size_t>((y + spread + 1) * cw + x + spread + 1)] =
+                    static_cast<float>(src[y * pitch + x]) * (1.0f / 255.0f);
+        // Seeds have the same apron, of pixels that found no outline point: a point so far away
+        // that every real one is nearer.
+        seeds_.assign(coverage_.size(), Seed{});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y + 1) * cw + x + 1);
+                const float* c = &coverage_[i];
+                const float a = c[0];
+                if (a <= 0.0f || a >= 1.0f) {
+                    const float other = 1.0f - a;
+                    if (c[-1] != other && c[1] != other && c[-cw] != other && c[cw] != other) continue;
+                }
+                const float gx = c[1 - cw] + 2 * c[1] + c[1 + cw] - c[-1 - cw] - 2 * c[-1] - c[-1 + cw];
+                const float gy = c[cw - 1] + 2 * c[cw] + c[cw + 1] - c[-cw - 1] - 2 * c[-cw] - c[-cw + 1];
+                const float len = std::sqrt(gx * gx + gy * gy);
+                const float d = EdgeDistance(gx, gy, a);
+                // The gradient points into the ink; a mostly empty pixel (d > 0) has the outline that way.
+                seeds_[i] = Seed{static_cast<float>(x) + (len > 0 ? gx / len * d : 0.0f),
+                                 static_cast<float>(y) + (len > 0 ? gy / len * d : 0.0f), d * d};
+            }
+        // Two sweeps, each taking the nearest of the neighbours already swept: down, then up.
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) Nearest<4>(x, y, cw, {-1, -cw - 1, -cw, -cw + 1});
+            for (int x = width - 1; x >= 0; --x) Nearest<1>(x, y, cw, {1});
+        }
+        for (int y = height - 1; y >= 0; --y) {
+            for (int x = width - 1; x >= 0; --x) Nearest<4>(x, y, cw, {1, cw + 1, cw, cw - 1});
+            for (int x = 0; x < width; ++x) Nearest<1>(x, y, cw, {-1});
+        }
+        const float toByte = 128.0f / static_cast<float>(spread);
+        out.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const std::size_t i = static_cast<std::size_t>((y + 1) * cw + x + 1);
+                const float d = std::sqrt(seeds_[i].d2);
+                const float v = 128.0f + (coverage_[i] > 0.5f ? d : -d) * toByte;
+                out[static_cast<std::size_t>(y * width + x)] = static_cast<uint8_t>(std::clamp(v + 0.5f, 0.0f, 255.0f));
+            }
+    }
+
+private:
+    struct Seed {
+        float x = -1e4f, y = -1e4f;  // the nearest point of the outline found so far
+        float d2 = 1e10f;            // its squared distance
+    };
+    std::vector<float> coverage_;
+    std::vector<Seed> seeds_;
+
+    // Pixel (x, y) takes the nearest of its own point and its neighbours' (offsets in the aproned
+    // grid).
+    template <std::size_t N>
+    void Nearest(int x, int y, int cw, const std::array<int, N>& steps) {
+        Seed& to = seeds_[static_cast<std::size_t>((y + 1) * cw + x + 1)];
+        const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+        Seed best = to;
+        for (int step : steps) {
+            const Seed& from = *(&to + step);
+            const float dx = from.x - fx, dy = from.y - fy;
+            if (const float d2 = dx * dx + dy * dy; d2 < best.d2) best = Seed{from.x, from.y, d2};
+        }
+        to = best;
+    }
+};
+
+// Kept between glyphs, so baking a language does not allocate per glyph.
+DistanceField& Scratch() {
+    static DistanceField field;
+    return field;
 }
 
 // Used when assets/fonts.json cannot be read: the fonts scripts/setup installs.
@@ -59,13 +166,22 @@ bool FontFace::HasGlyph(char32_t cp) const {
 GlyphAtlas::GlyphAtlas(FontFace& face, int pixelSize, bool distanceField)
     : face_(face), pixelSize_(pixelSize), distanceField_(distanceField) {
     FT_Face f = AsFace(face.ftFace());
+    // A size of its own: switching a face between sizes re-runs the font's hinting set-up,
+    // which would cost every glyph of a scene whose labels alternate sizes.
+    FT_Size size = nullptr;
+    if (FT_New_Size(f, &size) == 0) {
+        size_ = size;
+        FT_Activate_Size(size);
+    }
     FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize));
     ascender_ = static_cast<float>(f->size->metrics.ascender) / 64.0f;
     descender_ = static_cast<float>(f->size->metrics.descender) / 64.0f;
     lineHeight_ = static_cast<float>(f->size->metrics.height) / 64.0f;
 }
 
-GlyphAtlas::~GlyphAtlas() = default;
+GlyphAtlas::~GlyphAtlas() {
+    if (size_) FT_Done_Size(static_cast<FT_Size>(size_));
+}
 
 void GlyphAtlas::NewPage() {
     auto page = std::make_unique<UiTexture>();
@@ -105,7 +221,8 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
         absent_[cp] = true;
         return nullptr;
     }
-    FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
+    if (size_) FT_Activate_Size(static_cast<FT_Size>(size_));
+    else FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
     AtlasGlyph g;
     if (FT_Load_Glyph(f, index, distanceField_ ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT) != 0) {
         absent_[cp] = true;
@@ -113,20 +230,30 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
     }
     FT_GlyphSlot slot = f->glyph;
     g.advance = static_cast<float>(slot->advance.x) / 64.0f;
-    // Spaces have no outline; the distance-field renderer refuses those.
     const bool hasInk = slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points > 0;
-    if (hasInk &&
-        FT_Render_Glyph(slot, distanceField_ ? FT_RENDER_MODE_SDF : FT_RENDER_MODE_NORMAL) == 0 &&
-        slot->bitmap.width > 0 && slot->bitmap.rows > 0) {
+    if (hasInk && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+        slot->bitmap.rows > 0) {
         const FT_Bitmap& b = slot->bitmap;
-        const int w = static_cast<int>(b.width), h = static_cast<int>(b.rows);
+        const unsigned char* pixels = b.buffer;
+        int w = static_cast<int>(b.width), h = static_cast<int>(b.rows), pitch = b.pitch;
+        float left = static_cast<float>(slot->bitmap_left), top = static_cast<float>(slot->bitmap_top);
+        if (distanceField_) {
+            DistanceField& field = Scratch();
+            field.Make(b.buffer, w, h, b.pitch, FontLibrary::kDistanceFieldSpread);
+            pixels = field.out.data();
+            w = field.width;
+            h = field.height;
+            pitch = field.width;
+            left -= FontLibrary::kDistanceFieldSpread;
+            top += FontLibrary::kDistanceFieldSpread;
+        }
         constexpr int kGap = 1;  // keeps neighbours out of each other's filtering
         int x = 0, y = 0;
         if (Place(w + kGap, h + kGap, x, y)) {
             UiTexture& page = *pages_.back();
             // Stored bottom row first, so v grows upwards with the quad (see UiDraw.h).
             for (int r = 0; r < h; ++r) {
-                const unsigned char* src = b.buffer + static_cast<std::ptrdiff_t>(r) * b.pitch;
+                const unsigned char* src = pixels + static_cast<std::ptrdiff_t>(r) * pitch;
                 uint8_t* dst = page.pixels.data() + static_cast<std::size_t>(y + (h - 1 - r)) * kPageSize + x;
                 std::memcpy(dst, src, static_cast<std::size_t>(w));
             }
@@ -134,8 +261,8 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
             g.page = &page;
             g.uv = Rect(static_cast<float>(x) / kPageSize, static_cast<float>(y) / kPageSize,
                         static_cast<float>(w) / kPageSize, static_cast<float>(h) / kPageSize);
-            g.left = static_cast<float>(slot->bitmap_left);
-            g.top = static_cast<float>(slot->bitmap_top);
+            g.left = left;
+            g.top = top;
             g.width = static_cast<float>(w);
             g.height = static_cast<float>(h);
         }
@@ -166,12 +293,6 @@ FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::ma
     if (FT_Init_FreeType(&impl_->ft) != 0) {
         std::cerr << "fonts: FreeType did not start; text will not draw\n";
         impl_->ft = nullptr;
-    } else {
-        // FreeType's distance fields cost time with the square of the spread; 4 pixels at the
-        // 32-pixel size class keeps edges clean for UI sizes at about half the cost of its default.
-        FT_Int spread = kDistanceFieldSpread;
-        FT_Property_Set(impl_->ft, "sdf", "spread", &spread);
-        FT_Property_Set(impl_->ft, "bsdf", "spread", &spread);
     }
     nlohmann::ordered_json doc;
     std::filesystem::path base = fontsJson.parent_path();
@@ -253,6 +374,41 @@ GlyphAtlas& FontLibrary::Atlas(FontFace& face, int pixelSize, bool distanceField
     if (it == atlases_.end())
         it = atlases_.emplace(key, std::make_unique<GlyphAtlas>(face, pixelSize, distanceField)).first;
     return *it->second;
+}
+
+const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
+                                     bool distanceField) {
+    lang = Resolve(lang);
+    uint64_t font = 0;  // a preferred font that does not exist is no preference
+    for (std::size_t i = 0; i < fontOrder_.size(); ++i)
+        if (fontOrder_[i] == preferred) font = i + 1;
+    const uint64_t key = static_cast<uint64_t>(cp) | static_cast<uint64_t>(lang & 0x3F) << 21 | (font & 0xFF) << 27 |
+                         static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
+    if (auto it = glyphLookups_.find(key); it != glyphLookups_.end()) return it->second;
+    const AtlasGlyph* g = nullptr;
+    if (FontFace* f = FaceFor(cp, lang, preferred)) g = Atlas(*f, sizeClass, distanceField).Get(cp);
+    glyphLookups_.emplace(key, g);
+    return g;
+}
+
+std::size_t FontLibrary::glyphCount() const {
+    std::size_t n = 0;
+    for (const auto& [key, atlas] : atlases_) n += atlas->glyphCount();
+    return n;
+}
+
+void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                       bool distanceField) {
+    for (std::size_t at = 0; at < utf8.size();) {
+        const char32_t cp = NextCodePoint(utf8, at);
+        if (cp != U'\n' && cp != U'\r') Glyph(cp == U'\t' ? U' ' : cp, lang, preferred, sizeClass, distanceField);
+    }
+}
+
+bool FontLibrary::ShowLanguage(int lang) {
+    if (lang == shownLanguage_) return false;
+    shownLanguage_ = lang;
+    return true;
 }
 
 int FontLibrary::SizeClass(float pixels, bool distanceField) {

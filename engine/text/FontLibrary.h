@@ -85,6 +85,7 @@ private:
     void NewPage();
 
     FontFace& face_;
+    void* size_ = nullptr;  // the face's FreeType size object for this atlas
     int pixelSize_;
     bool distanceField_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
@@ -129,6 +130,11 @@ public:
     FontFace* FaceFor(char32_t codePoint, int language, std::string_view preferred = {});
 
     GlyphAtlas& Atlas(FontFace& face, int pixelSize, bool distanceField);
+    // The glyph a text of this language (and preferred font) draws for the code point, from the
+    // atlas of the size class; null when no font has it. The answer is remembered, so asking
+    // again is one hash probe and allocates nothing.
+    const AtlasGlyph* Glyph(char32_t codePoint, int language, std::string_view preferred, int sizeClass,
+                            bool distanceField);
     // The atlas size a text of `pixels` is drawn from: fixed steps for plain glyphs (sharp at
     // each step), one size for distance fields (they scale without blur).
     static int SizeClass(float pixels, bool distanceField);
@@ -136,6 +142,19 @@ public:
     static constexpr int kDistanceFieldSpread = 4;  // pixels from the edge to 0 or 255
 
     std::size_t atlasCount() const { return atlases_.size(); }
+    // Glyphs rendered so far, over every atlas.
+    std::size_t glyphCount() const;
+
+    // --- Baking ahead of the frames that show a text ------------------------------------------
+    // Rendering a glyph costs a frame tens of microseconds; these render them when a scene is
+    // built or the language changes instead.
+
+    // Renders the glyphs of a text into the atlas of the size class now.
+    void Bake(std::string_view utf8, int language, std::string_view preferred, int sizeClass, bool distanceField);
+    // The language localized texts are shown in; true when that changed, and the texts a scene
+    // may show need baking again (BakeSceneText in Labels.h).
+    bool ShowLanguage(int language);
+    int shownLanguage() const { return shownLanguage_; }
     // Every atlas page, for a renderer that wants to upload ahead of time.
     std::vector<const UiTexture*> Pages() const;
 
@@ -146,6 +165,8 @@ private:
     std::vector<std::string> fontOrder_;  // every key, in file order
     int currentLanguage_ = kEnglish;
     std::map<std::tuple<const FontFace*, int, bool>, std::unique_ptr<GlyphAtlas>> atlases_;
+    std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph
+    int shownLanguage_ = -1;
 };
 
 }  // namespace engine

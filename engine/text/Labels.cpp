@@ -1,7 +1,11 @@
 #include "engine/text/Labels.h"
 
+#include <algorithm>
+
 #include "engine/object/GameObject.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -30,7 +34,7 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     style.distanceField = distanceField;
     style.language = language;
     style.font = s.font;
-    layout_ = LayoutText(fonts, s.text, style, box);
+    LayoutText(fonts, s.text, style, box, layout_);
     key_ = s;
     sizeKey_ = size;
     boxKey_ = box;
@@ -63,6 +67,79 @@ void WorldTextLabel::EmitWorld(std::vector<WorldQuad>& out) {
     for (const PlacedGlyph& g : l.glyphs)
         out.push_back(WorldQuad{model, Rect(g.rect.x - 0.5f * w, g.rect.y - 0.5f * h, g.rect.width, g.rect.height),
                                 g.uv, color, g.texture, layer});
+}
+
+namespace {
+
+// The size class a plain label draws from on this screen: its size at the scale the UI lays it
+// out with (the outermost canvas's, times the scales of the elements down to it).
+int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
+    float scale = 1.0f, belowCanvas = 1.0f;
+    Canvas* canvas = nullptr;
+    for (Transform* t = &label.transform(); t; t = t->parent()) {
+        if (Canvas* c = t->gameObject().Get<Canvas>()) {
+            canvas = c;
+            belowCanvas = scale;
+        }
+        if (t->gameObject().Get<UiRect>()) scale *= t->localScale().y;
+    }
+    if (canvas && canvas->space == CanvasSpace::Screen)
+        belowCanvas *= canvas->ScaleFor(static_cast<float>(runtime.screen().width()),
+                                        static_cast<float>(runtime.screen().height()));
+    return FontLibrary::SizeClass(label.size * belowCanvas, false);
+}
+
+// Numbers that change in play ("Gems: 120", timers) draw any digit where one was at first.
+constexpr std::string_view kNumberGlyphs = "0123456789+-:/.,%x ";
+// Messages put together in play ("LEVEL 3", "LEVEL COMPLETES") with the numbers, in the
+// distance-field atlas that serves every size.
+constexpr std::string_view kCapitals = "!?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+struct SceneBake {
+    Runtime& runtime;
+    FontLibrary& fonts;
+    std::vector<std::pair<int, std::string>> messageFonts;  // language and font with kCapitals baked
+
+    // Into the atlas the component draws from, when it is a text component.
+    void Label(Component& c, std::string_view text, int language, std::string_view font) {
+        int sizeClass = FontLibrary::kDistanceFieldSize;
+        bool distanceField = true;
+        if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+            distanceField = label->distanceField();
+            if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
+        } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
+            return;
+        }
+        fonts.Bake(text, language, font, sizeClass, distanceField);
+        if (text.find_first_of("0123456789") != std::string_view::npos)
+            fonts.Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
+        if (!distanceField) return;
+        std::pair<int, std::string> messageFont{fonts.Resolve(language), font};
+        if (std::find(messageFonts.begin(), messageFonts.end(), messageFont) != messageFonts.end()) return;
+        messageFonts.push_back(std::move(messageFont));
+        fonts.Bake(kNumberGlyphs, language, font, sizeClass, true);
+        fonts.Bake(kCapitals, language, font, sizeClass, true);
+    }
+
+    void Object(GameObject& o) {
+        for (const auto& c : o.components()) {
+            if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
+                Label(*c, settings->text, settings->language, settings->font);
+            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.shownLanguage() >= 0)
+                if (Behaviour* label = filler->filledLabel()) {
+                    const auto [text, font] = filler->textIn(fonts.shownLanguage());
+                    Label(*label, text, fonts.shownLanguage(), font);
+                }
+        }
+        for (Transform* child : o.transform().children()) Object(child->gameObject());
+    }
+};
+
+}  // namespace
+
+void BakeSceneText(Runtime& runtime) {
+    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }

@@ -3,6 +3,8 @@
 // distance-field atlas (one atlas for every size, crisp when scaled); WorldTextLabel places
 // distance-field text in the 3D scene (scores over targets, signs). All can be read by scripts.
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -15,6 +17,7 @@
 namespace engine {
 
 class FontLibrary;
+class Runtime;
 
 // What the text components share: the text, its look and a layout redone only on change.
 struct TextSettings {
@@ -50,6 +53,7 @@ public:
     void Emit(const Rect& rect, Vec2 scale, UiEmit& out) override;
     // The layout of the last frame drawn (screen pixels, from the label's bottom left).
     const TextLayout& layout() const { return cache_.last(); }
+    bool distanceField() const { return distanceField_; }
 
 protected:
     explicit TextLabelBase(bool distanceField) : distanceField_(distanceField) { raycastTarget = false; }
@@ -86,5 +90,22 @@ public:
 private:
     CachedTextLayout cache_;
 };
+
+// Puts text into a label when its object turns on (a localized text). Scenes bake what it will
+// put there while it is still off.
+class FillsText {
+public:
+    virtual ~FillsText() = default;
+    // The label it fills: a Label, DistanceFieldLabel or WorldTextLabel; null when none.
+    virtual Behaviour* filledLabel() const = 0;
+    // What it puts there in a language: the text and the font key.
+    virtual std::pair<std::string_view, std::string_view> textIn(int language) const = 0;
+};
+
+// Renders the glyphs the text components of the scene and of the kept objects may show, on or
+// off, into the atlases they draw from: each label's text (every digit where it shows one), what
+// fills it in the language shown (FontLibrary::ShowLanguage), and capitals and digits for
+// messages made in play. Run before a scene's first frame and when the language changes.
+void BakeSceneText(Runtime& runtime);
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/text/TextLayout.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/text/FontLibrary.h"
 #include "engine/text/Utf8.h"
@@ -21,10 +20,16 @@ struct Shaped {
     const AtlasGlyph* glyph;  // null: missing
 };
 
+struct Line {
+    int begin = 0, end = 0;  // a run of the shaped text
+    float width = 0;         // advances, trailing spaces left out
+};
+
+// The measured text. One per thread, kept between calls, so laying out text that changed
+// allocates nothing once the buffers have grown to the longest text.
 struct Measured {
-    std::vector<std::vector<int>> lines;  // indices into the shaped text
-    std::vector<float> widths;
     std::vector<Shaped> shaped;
+    std::vector<Line> lines;
     float scale = 1, ascender = 0, descender = 0, lineHeight = 0;
     float width = 0, height = 0;
     int missing = 0;
@@ -35,79 +40,81 @@ float Advance(const Measured& m, int i) {
     return g ? g->advance * m.scale : 0.0f;
 }
 
-float LineWidth(const Measured& m, const std::vector<int>& line) {
-    std::size_t end = line.size();
-    while (end > 0 && IsSpace(m.shaped[static_cast<std::size_t>(line[end - 1])].cp)) --end;
+float LineWidth(const Measured& m, const Line& line) {
+    int end = line.end;
+    while (end > line.begin && IsSpace(m.shaped[static_cast<std::size_t>(end - 1)].cp)) --end;
     float w = 0;
-    for (std::size_t k = 0; k < end; ++k) w += Advance(m, line[k]);
+    for (int k = line.begin; k < end; ++k) w += Advance(m, k);
     return w;
 }
 
-Measured Measure(FontLibrary& fonts, const std::u32string& text, const TextStyle& style, float size,
-                 float boxWidth) {
-    Measured m;
+void Shape(FontLibrary& fonts, std::string_view text, const TextStyle& style, int sizeClass, Measured& m) {
+    m.shaped.clear();
+    m.missing = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        char32_t cp = NextCodePoint(text, at);
+        if (cp == U'\r') continue;
+        if (cp == U'\t') cp = U' ';
+        const AtlasGlyph* g = nullptr;
+        if (cp != U'\n') {
+            g = fonts.Glyph(cp, style.language, style.font, sizeClass, style.distanceField);
+            if (!g) ++m.missing;
+        }
+        m.shaped.push_back({cp, g});
+    }
+}
+
+void Measure(FontLibrary& fonts, std::string_view text, const TextStyle& style, float size, float boxWidth,
+             Measured& m) {
     const int sizeClass = FontLibrary::SizeClass(size, style.distanceField);
     m.scale = size / static_cast<float>(sizeClass);
+    m.ascender = m.descender = m.lineHeight = 0;
     if (FontFace* primary = fonts.PrimaryFace(style.language, style.font)) {
         GlyphAtlas& a = fonts.Atlas(*primary, sizeClass, style.distanceField);
         m.ascender = a.ascender() * m.scale;
         m.descender = a.descender() * m.scale;
         m.lineHeight = a.lineHeight() * m.scale * style.lineSpacing;
     }
-    std::unordered_map<char32_t, const AtlasGlyph*> seen;
-    m.shaped.reserve(text.size());
-    for (char32_t cp : text) {
-        if (cp == U'\r') continue;
-        if (cp == U'\t') cp = U' ';
-        const AtlasGlyph* g = nullptr;
-        if (cp != U'\n') {
-            if (auto it = seen.find(cp); it != seen.end()) {
-                g = it->second;
-            } else {
-                if (FontFace* f = fonts.FaceFor(cp, style.language, style.font))
-                    g = fonts.Atlas(*f, sizeClass, style.distanceField).Get(cp);
-                seen.emplace(cp, g);
-            }
-            if (!g) ++m.missing;
-        }
-        m.shaped.push_back({cp, g});
-    }
+    Shape(fonts, text, style, sizeClass, m);
 
     const bool wrap = style.wrap && boxWidth > 0;
-    m.lines.emplace_back();
+    m.lines.clear();
+    m.lines.push_back({});
     float pen = 0;
-    int breakAt = -1;  // index in the current line where a new line may start
+    int breakAt = -1;  // offset in the current line where a new line may start
     for (int i = 0; i < static_cast<int>(m.shaped.size()); ++i) {
         const char32_t cp = m.shaped[static_cast<std::size_t>(i)].cp;
         if (cp == U'\n') {
-            m.lines.emplace_back();
+            m.lines.push_back({i + 1, i + 1});
             pen = 0;
             breakAt = -1;
             continue;
         }
-        std::vector<int>& line = m.lines.back();
         const float adv = Advance(m, i);
-        if (BreaksAnywhere(cp)) breakAt = static_cast<int>(line.size());
-        if (wrap && !IsSpace(cp) && !line.empty() && pen + adv > boxWidth + 1e-3f) {
-            const int at = breakAt > 0 ? breakAt : static_cast<int>(line.size());
-            std::vector<int> rest(line.begin() + at, line.end());
-            line.resize(static_cast<std::size_t>(at));
-            while (!rest.empty() && IsSpace(m.shaped[static_cast<std::size_t>(rest.front())].cp)) rest.erase(rest.begin());
-            m.lines.push_back(std::move(rest));
+        Line& line = m.lines.back();
+        if (BreaksAnywhere(cp)) breakAt = line.end - line.begin;
+        if (wrap && !IsSpace(cp) && line.end > line.begin && pen + adv > boxWidth + 1e-3f) {
+            const int at = breakAt > 0 ? breakAt : line.end - line.begin;
+            Line rest{line.begin + at, line.end};
+            line.end = rest.begin;
+            while (rest.begin < rest.end && IsSpace(m.shaped[static_cast<std::size_t>(rest.begin)].cp)) ++rest.begin;
             pen = 0;
-            for (int k : m.lines.back()) pen += Advance(m, k);
-            breakAt = BreaksAnywhere(cp) ? static_cast<int>(m.lines.back().size()) : -1;
+            for (int k = rest.begin; k < rest.end; ++k) pen += Advance(m, k);
+            breakAt = BreaksAnywhere(cp) ? rest.end - rest.begin : -1;
+            m.lines.push_back(rest);
         }
-        m.lines.back().push_back(i);
+        Line& current = m.lines.back();
+        if (current.end == current.begin) current.begin = i;  // a line of dropped spaces starts here
+        current.end = i + 1;
         pen += adv;
-        if (IsSpace(cp) || BreaksAnywhere(cp)) breakAt = static_cast<int>(m.lines.back().size());
+        if (IsSpace(cp) || BreaksAnywhere(cp)) breakAt = current.end - current.begin;
     }
-    for (const auto& line : m.lines) {
-        m.widths.push_back(LineWidth(m, line));
-        m.width = std::max(m.width, m.widths.back());
+    m.width = 0;
+    for (Line& line : m.lines) {
+        line.width = LineWidth(m, line);
+        m.width = std::max(m.width, line.width);
     }
     m.height = m.ascender - m.descender + static_cast<float>(m.lines.size() - 1) * m.lineHeight;
-    return m;
 }
 
 bool Fits(const Measured& m, Vec2 box) {
@@ -116,10 +123,10 @@ bool Fits(const Measured& m, Vec2 box) {
 
 }  // namespace
 
-TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box) {
-    const std::u32string text = DecodeUtf8(utf8);
+void LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box, TextLayout& out) {
+    thread_local Measured m;
     float size = std::max(style.size, 0.01f);
-    Measured m = Measure(fonts, text, style, size, box.x);
+    Measure(fonts, utf8, style, size, box.x, m);
     if (style.autoShrink) {
         const float floor = std::clamp(style.minSize, 0.01f, size);
         for (int tries = 0; tries < 32 && !Fits(m, box) && size > floor; ++tries) {
@@ -127,11 +134,12 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
             if (box.x > 0 && m.width > box.x) ratio = std::min(ratio, box.x / m.width);
             if (box.y > 0 && m.height > box.y) ratio = std::min(ratio, box.y / m.height);
             size = std::max(floor, std::min(size * ratio, size - 0.5f));
-            m = Measure(fonts, text, style, size, box.x);
+            Measure(fonts, utf8, style, size, box.x, m);
         }
     }
 
-    TextLayout out;
+    out.glyphs.clear();
+    out.lines.clear();
     out.size = size;
     out.missingGlyphs = m.missing;
     out.width = m.width;
@@ -144,13 +152,13 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
 
     for (std::size_t j = 0; j < m.lines.size(); ++j) {
         TextLine line;
-        line.width = m.widths[j];
+        line.width = m.lines[j].width;
         line.baseline = top - m.ascender - static_cast<float>(j) * m.lineHeight;
         if (style.alignH == TextAlignH::Center) line.left = (boxW - line.width) * 0.5f;
         if (style.alignH == TextAlignH::Right) line.left = boxW - line.width;
         line.firstGlyph = static_cast<int>(out.glyphs.size());
         float pen = line.left;
-        for (int i : m.lines[j]) {
+        for (int i = m.lines[j].begin; i < m.lines[j].end; ++i) {
             const AtlasGlyph* g = m.shaped[static_cast<std::size_t>(i)].glyph;
             if (!g) continue;
             if (g->page) {
@@ -168,6 +176,11 @@ TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle
         line.glyphCount = static_cast<int>(out.glyphs.size()) - line.firstGlyph;
         out.lines.push_back(line);
     }
+}
+
+TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box) {
+    TextLayout out;
+    LayoutText(fonts, utf8, style, box, out);
     return out;
 }
 

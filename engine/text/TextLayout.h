@@ -55,6 +55,9 @@ struct TextLayout {
     float height = 0;      // ascender of the first line to descender of the last
 };
 
+// Into `out`, reusing its buffers: once the atlases hold the text's glyphs and the buffers have
+// grown to it, laying out allocates nothing.
+void LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box, TextLayout& out);
 TextLayout LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box);
 
 }  // namespace engine

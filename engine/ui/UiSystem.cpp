@@ -65,6 +65,8 @@ void UiSystem::BeginFrame(Runtime& runtime) {
 
 void UiSystem::LateFrame(Runtime& runtime) { Layout(runtime); }
 
+void UiSystem::SceneActivated(Runtime& runtime, int) { BakeSceneText(runtime); }
+
 GameObject* UiSystem::HitTest(Vec2 p) const {
     for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
         if (it->rect.Contains(p)) return it->object;

@@ -27,6 +27,8 @@ public:
 
     void BeginFrame(Runtime& runtime) override;
     void LateFrame(Runtime& runtime) override;
+    // Bakes the glyphs the new scene's texts may show, so its frames render none.
+    void SceneActivated(Runtime& runtime, int sceneId) override;
 
     // Lays out every canvas and refills the frame now (the frame does this after the late hooks).
     void Layout(Runtime& runtime);
