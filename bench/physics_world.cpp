@@ -1,6 +1,6 @@
 // Cost of the physics step as the games use it: a floor full of resting crates, moving trigger
 // zones among static scenery, and a burst of rays. Each also reports the heap allocations made
-// through operator new during a steady step (Bullet's own pools use malloc and are not counted).
+// during a steady step, counted at malloc (Bullet's own pools included).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -41,18 +41,25 @@ void Report(benchmark::State& state, long allocationsBefore, long steps) {
         benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - allocationsBefore) / static_cast<double>(steps));
 }
 
+// Crate i of a 32-wide grid on the floor, 1.5 apart.
+Vec3 CratePosition(int i) {
+    return {static_cast<float>(i % 32) * 1.5f - 24.0f, 0.55f, static_cast<float>(i / 32) * 1.5f - 24.0f};
+}
+
+// A floor with 1,000 crates on it, loaded as the scene `name`; the crates' bodies are returned.
+std::vector<Body*> CrateFloor(Runtime& rt, const char* name) {
+    std::vector<Body*> bodies;
+    SceneRegistry::Add(name, [&](Runtime& r) {
+        Box(r, {0, -0.5f, 0}, {100, 1, 100});
+        for (int i = 0; i < 1000; ++i) bodies.push_back(&Box(r, CratePosition(i), {1, 1, 1}).Add<Body>());
+    });
+    rt.LoadSceneNow(name);
+    return bodies;
+}
+
 void BM_RestingBodies1000(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
-    std::vector<Body*> bodies;
-    SceneRegistry::Add("BenchResting", [&](Runtime& r) {
-        Box(r, {0, -0.5f, 0}, {100, 1, 100});
-        for (int i = 0; i < 1000; ++i) {
-            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
-            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
-            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
-        }
-    });
-    rt.LoadSceneNow("BenchResting");
+    const std::vector<Body*> bodies = CrateFloor(rt, "BenchResting");
     for (int i = 0; i < 400; ++i) rt.Frame(kStep);  // settle and fall asleep
     long sleeping = 0;
     for (Body* b : bodies) sleeping += b->isSleeping() ? 1 : 0;
@@ -71,16 +78,7 @@ BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
 // carried over rather than read and sorted again.
 void BM_RestingBodies1000OneAwake(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
-    std::vector<Body*> bodies;
-    SceneRegistry::Add("BenchOneAwake", [&](Runtime& r) {
-        Box(r, {0, -0.5f, 0}, {100, 1, 100});
-        for (int i = 0; i < 1000; ++i) {
-            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
-            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
-            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
-        }
-    });
-    rt.LoadSceneNow("BenchOneAwake");
+    const std::vector<Body*> bodies = CrateFloor(rt, "BenchOneAwake");
     for (int i = 0; i < 400; ++i) rt.Frame(kStep);
     const long before = bench::heapAllocations.load();
     long steps = 0;
@@ -114,10 +112,9 @@ void BM_RestingBodies1000BulletAlone(benchmark::State& state) {
     crateShape.calculateLocalInertia(1.0f, inertia);
     std::vector<std::unique_ptr<btRigidBody>> crates;
     for (int i = 0; i < 1000; ++i) {
-        const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
-        const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
+        const Vec3 at = CratePosition(i);
         btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &crateShape, inertia);
-        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(x, 0.55f, z));
+        info.m_startWorldTransform = btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z));
         crates.push_back(std::make_unique<btRigidBody>(info));
         world.addRigidBody(crates.back().get());
     }
@@ -134,16 +131,7 @@ BENCHMARK(BM_RestingBodies1000BulletAlone)->Unit(benchmark::kMicrosecond);
 // Also with sleeping kept off, to show what resting costs without it.
 void BM_RestingBodies1000Awake(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
-    std::vector<Body*> bodies;
-    SceneRegistry::Add("BenchAwake", [&](Runtime& r) {
-        Box(r, {0, -0.5f, 0}, {100, 1, 100});
-        for (int i = 0; i < 1000; ++i) {
-            const float x = static_cast<float>(i % 32) * 1.5f - 24.0f;
-            const float z = static_cast<float>(i / 32) * 1.5f - 24.0f;
-            bodies.push_back(&Box(r, {x, 0.55f, z}, {1, 1, 1}).Add<Body>());
-        }
-    });
-    rt.LoadSceneNow("BenchAwake");
+    const std::vector<Body*> bodies = CrateFloor(rt, "BenchAwake");
     for (int i = 0; i < 50; ++i) rt.Frame(kStep);
     const long before = bench::heapAllocations.load();
     long steps = 0;
