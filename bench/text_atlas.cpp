@@ -28,17 +28,16 @@ void LayOutSamples(FontLibrary& fonts, bool distanceField, int& glyphs) {
     }
 }
 
-// The seven languages' sample texts into atlases made from nothing: time per glyph rendered.
-void BuildAtlases(benchmark::State& state) {
-    const bool distanceField = state.range(0) != 0;
+// Times `bake` on atlases made from nothing each iteration (their making is not timed), and
+// reports the glyphs rendered and the time per glyph.
+template <class Bake>
+void TimeFreshAtlases(benchmark::State& state, Bake bake) {
     std::size_t rendered = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto fonts = std::make_unique<FontLibrary>(FontLibrary::DefaultFontsFile());
         state.ResumeTiming();
-        int glyphs = 0;
-        LayOutSamples(*fonts, distanceField, glyphs);
-        benchmark::DoNotOptimize(glyphs);
+        bake(*fonts);
         state.PauseTiming();
         rendered += fonts->glyphCount();
         fonts.reset();
@@ -47,6 +46,16 @@ void BuildAtlases(benchmark::State& state) {
     state.counters["glyphs"] = static_cast<double>(rendered) / static_cast<double>(state.iterations());
     state.counters["per_glyph"] =
         benchmark::Counter(static_cast<double>(rendered), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The seven languages' sample texts into atlases made from nothing: time per glyph rendered.
+void BuildAtlases(benchmark::State& state) {
+    const bool distanceField = state.range(0) != 0;
+    TimeFreshAtlases(state, [&](FontLibrary& fonts) {
+        int glyphs = 0;
+        LayOutSamples(fonts, distanceField, glyphs);
+        benchmark::DoNotOptimize(glyphs);
+    });
     state.SetLabel(distanceField ? "distance field" : "plain");
 }
 BENCHMARK(BuildAtlases)->Arg(0)->Arg(1)->Iterations(20)->Unit(benchmark::kMillisecond);
@@ -118,21 +127,10 @@ void BakeLanguage(benchmark::State& state) {
     const int language = static_cast<int>(state.range(0));
     const bool distanceField = state.range(1) != 0;
     const int sizeClass = distanceField ? FontLibrary::kDistanceFieldSize : 24;
-    std::size_t rendered = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto fonts = std::make_unique<FontLibrary>(FontLibrary::DefaultFontsFile());
-        state.ResumeTiming();
+    TimeFreshAtlases(state, [&](FontLibrary& fonts) {
         for (const std::string& t : table[static_cast<std::size_t>(language)])
-            fonts->Bake(t, language, {}, sizeClass, distanceField);
-        state.PauseTiming();
-        rendered += fonts->glyphCount();
-        fonts.reset();
-        state.ResumeTiming();
-    }
-    state.counters["glyphs"] = static_cast<double>(rendered) / static_cast<double>(state.iterations());
-    state.counters["per_glyph"] =
-        benchmark::Counter(static_cast<double>(rendered), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+            fonts.Bake(t, language, {}, sizeClass, distanceField);
+    });
     static const FontLibrary names(FontLibrary::DefaultFontsFile());
     state.SetLabel(names.language(language).name + (distanceField ? ", distance field" : ", plain"));
 }
