@@ -41,7 +41,7 @@ GameObject& Element(Runtime& rt, const char* name, GameObject& parent, Vec2 cent
     GameObject& o = rt.CreateObject(name, &parent.transform());
     UiRect& r = o.Add<UiRect>();
     r.Anchor({0, 0}, centre, size);
-    r.pivot = {0.5f, 0.5f};
+    r.SetPivot({0.5f, 0.5f});
     return o;
 }
 
@@ -70,11 +70,11 @@ TEST(UiRectTest, AnchorsPivotAndCanvasScalePlaceElements) {
             rt.screen().SetSize(1080, 1920);
             GameObject& o = rt.CreateObject("E", &canvas.transform());
             UiRect& r = o.Add<UiRect>();
-            r.anchorMin = c.anchorMin;
-            r.anchorMax = c.anchorMax;
-            r.pivot = c.pivot;
-            r.offset = c.offset;
-            r.size = c.size;
+            r.SetAnchorMin(c.anchorMin);
+            r.SetAnchorMax(c.anchorMax);
+            r.SetPivot(c.pivot);
+            r.SetOffset(c.offset);
+            r.SetSize(c.size);
         });
         EXPECT_EQ(s.RectOf("Canvas/E"), c.expected) << c.what;
     }
@@ -176,7 +176,7 @@ TEST(UiClickTest, HitsIgnoreInactiveAndCoveredElements) {
         {"an inactive panel takes nothing",
          [](UiScene& s) { s.Find("Canvas/Panel")->SetActive(false); }, true},
         {"a panel that is not a touch target lets it through",
-         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->raycastTarget = false; }, true},
+         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->SetRaycastTarget(false); }, true},
         {"a disabled panel image lets it through",
          [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->SetEnabled(false); }, true},
         {"an inactive button is not pressed",
@@ -235,9 +235,9 @@ TEST(UiImageTest, FillAmountSizesTheQuad) {
     for (const Case& c : cases) {
         UiScene s([&](Runtime& rt, GameObject& canvas) {
             Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
-            img.fill = c.fill;
-            img.fillAmount = c.amount;
-            img.fillFromEnd = c.fromEnd;
+            img.SetFill(c.fill);
+            img.SetFillAmount(c.amount);
+            img.SetFillFromEnd(c.fromEnd);
         });
         const UiFrame& f = UiSystem::Of(s.h.rt()).uiFrame();
         ASSERT_EQ(f.canvases.size(), 1u);
@@ -247,8 +247,8 @@ TEST(UiImageTest, FillAmountSizesTheQuad) {
     }
     UiScene empty([](Runtime& rt, GameObject& canvas) {
         Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
-        img.fill = FillDirection::Horizontal;
-        img.fillAmount = 0.0f;
+        img.SetFill(FillDirection::Horizontal);
+        img.SetFillAmount(0.0f);
     });
     EXPECT_TRUE(UiSystem::Of(empty.h.rt()).uiFrame().canvases[0].quads.empty());
 }
@@ -258,9 +258,9 @@ TEST(UiLayoutGroupTest, ChildWidthsFollowChildScaleOnlyWhenAsked) {
         UiScene s([&](Runtime& rt, GameObject& canvas) {
             GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 200});
             auto& g = row.Add<HorizontalLayoutGroup>();
-            g.spacing = 10;
-            g.padding.left = 20;
-            g.useChildScaleWidth = useScale;
+            g.SetSpacing(10);
+            g.SetPadding({.left = 20});
+            g.SetUseChildScaleWidth(useScale);
             for (const char* n : {"A", "B", "C"}) {
                 GameObject& c = ImageElement(rt, n, row, {0, 0}, {100, 80});
                 c.transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -288,8 +288,8 @@ TEST(UiLayoutGroupTest, CardsInARowCarryTheirOwnButtons) {
     UiScene s([&](Runtime& rt, GameObject& canvas) {
         GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 300});
         auto& g = row.Add<HorizontalLayoutGroup>();
-        g.spacing = 10;
-        g.useChildScaleWidth = true;
+        g.SetSpacing(10);
+        g.SetUseChildScaleWidth(true);
         const float scales[] = {1.0f, 0.5f, 1.0f};
         for (int i = 0; i < 3; ++i) {
             GameObject& card = ImageElement(rt, i == 0 ? "A" : i == 1 ? "B" : "C", row, {0, 0}, {100, 200});
@@ -317,15 +317,15 @@ TEST(UiLayoutGroupTest, CardsInARowCarryTheirOwnButtons) {
 
 TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
     HorizontalLayoutGroup g;
-    g.spacing = 10;
+    g.SetSpacing(10);
     const std::vector<HorizontalLayoutGroup::Child> kids = {{{100, 40}, {1, 1}, {0.5f, 0.5f}},
                                                             {{50, 20}, {1, 1}, {0.5f, 0.5f}}};
     std::vector<Rect> out;
-    g.childAlignment = ChildAlignment::MiddleCenter;
+    g.SetChildAlignment(ChildAlignment::MiddleCenter);
     g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
     EXPECT_EQ(out[0], Rect(120, 30, 100, 40));
     EXPECT_EQ(out[1], Rect(230, 40, 50, 20));
-    g.childAlignment = ChildAlignment::LowerRight;
+    g.SetChildAlignment(ChildAlignment::LowerRight);
     g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
     EXPECT_EQ(out[0], Rect(240, 0, 100, 40));
     EXPECT_EQ(out[1], Rect(350, 0, 50, 20));
@@ -334,8 +334,8 @@ TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
 TEST(UiFrameTest, CanvasesAreListedInSortOrderForTheRenderer) {
     UiScene s([](Runtime& rt, GameObject& canvas) {
         canvas.Get<Canvas>()->sortOrder = 3;
-        ImageElement(rt, "Back", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Red();
-        ImageElement(rt, "Front", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Blue();
+        ImageElement(rt, "Back", canvas, {100, 100}, {50, 50}).Get<Image>()->SetColor(Color::Red());
+        ImageElement(rt, "Front", canvas, {100, 100}, {50, 50}).Get<Image>()->SetColor(Color::Blue());
         GameObject& low = rt.CreateObject("Low");
         low.Add<Canvas>().sortOrder = -2;
         ImageElement(rt, "Sky", low, {100, 100}, {50, 50});
