@@ -65,7 +65,8 @@ void UiSystem::Unregister(WorldTextLabel& t) { std::erase(worldTexts_, &t); }
 
 void UiSystem::BeginFrame(Runtime& runtime) {
     Input& in = runtime.input();
-    std::vector<Vec2> points;
+    std::vector<Vec2>& points = touchPoints_;
+    points.clear();
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) points.push_back(t.position);
     // A mouse click counts when no finger landed this frame (a front end may report both).

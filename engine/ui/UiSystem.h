@@ -58,6 +58,7 @@ private:
     std::vector<const Transform*> changedTrees_;  // since the last layout; compared, never followed
     // Reused every frame, so layout allocates nothing once the screen has settled.
     std::vector<Canvas*> roots_;  // in drawing order
+    std::vector<Vec2> touchPoints_;
     std::vector<std::vector<Rect>> placedByDepth_;
     std::vector<std::vector<HorizontalLayoutGroup::Child>> rowByDepth_;
 };
