@@ -166,10 +166,6 @@ void HomeController::OnNavigation(int32_t index) {
     engine::Transform& tab = BottomNavigations[index]->transform();
     TargetOne_ = tab.localScale();
     TargetTwo_ = tab.Child(0) ? tab.Child(0)->localScale() : engine::Vec3{1.0f, 1.0f, 1.0f};
-    if (BottomMenuLayout) {
-        BottomMenuLayout->SetUseChildScaleWidth(false);
-        BottomMenuLayout->SetUseChildScaleWidth(true);
-    }
     for (GameObject* panel : NavigationPanels) Hide(panel);
     if (index < static_cast<int32_t>(NavigationPanels.size())) Show(NavigationPanels[index]);
     if (index == 1) Hide(TarvoIndicator);
@@ -209,16 +205,17 @@ void HomeController::AnimateTabs() {
     engine::Transform& old = BottomNavigations[o]->transform();
     if (auto* img = sel.gameObject().Get<engine::UiGraphic>()) img->SetColor(NavigationSelectColor);
     if (auto* img = old.gameObject().Get<engine::UiGraphic>()) img->SetColor(NavigationIdleColor);
+    // A scale that has arrived (its step too small to see) is left alone: a tab bar at rest
+    // costs the hub no layout.
+    const auto ease = [](engine::Transform& t, engine::Vec3 target) {
+        const engine::Vec3 now = t.localScale(), next = engine::Slerp(now, target, 0.3f);
+        if ((next - now).SqrLength() > 1e-12f) t.SetLocalScale(next);
+    };
     const engine::Vec3 one{1.0f, 1.0f, 1.0f};
-    sel.SetLocalScale(engine::Slerp(sel.localScale(), TargetOne_ + engine::Vec3{0.5f, 0.0f, 0.0f}, 0.3f));
-    old.SetLocalScale(engine::Slerp(old.localScale(), one, 0.3f));
-    if (engine::Transform* icon = sel.Child(0))
-        icon->SetLocalScale(engine::Slerp(icon->localScale(), TargetTwo_ + engine::Vec3{0.0f, 0.5f, 0.0f}, 0.3f));
-    if (engine::Transform* icon = old.Child(0)) icon->SetLocalScale(engine::Slerp(icon->localScale(), one, 0.3f));
-    if (BottomMenuLayout) {
-        BottomMenuLayout->SetUseChildScaleWidth(false);
-        BottomMenuLayout->SetUseChildScaleWidth(true);
-    }
+    ease(sel, TargetOne_ + engine::Vec3{0.5f, 0.0f, 0.0f});
+    ease(old, one);
+    if (engine::Transform* icon = sel.Child(0)) ease(*icon, TargetTwo_ + engine::Vec3{0.0f, 0.5f, 0.0f});
+    if (engine::Transform* icon = old.Child(0)) ease(*icon, one);
 }
 
 // --- Bonuses ----------------------------------------------------------------------------------
