@@ -61,7 +61,7 @@ void BM_IdleUiImages(benchmark::State& state) {
         for (int i = 0; i < count; ++i) {
             GameObject& o = r.CreateObject("Cell", &canvas.transform());
             o.Add<UiRect>().Anchor({0, 0}, {static_cast<float>(i % 100) * 5.0f, static_cast<float>(i / 100) * 9.0f}, {4, 8});
-            o.Add<Image>().color = Color(0.3f, 0.6f, 0.9f);
+            o.Add<Image>().SetColor(Color(0.3f, 0.6f, 0.9f));
         }
     });
     rt.LoadSceneNow("IdleUiImages");

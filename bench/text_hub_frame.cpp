@@ -27,20 +27,20 @@ void HubLayout(benchmark::State& state) {
     for (int r = 0; r < rows; ++r) {
         GameObject& row = rt.CreateObject("Row" + std::to_string(r), &canvas.transform());
         row.Add<UiRect>().Anchor({0.5f, 1.0f}, {0, -20.0f - 130.0f * r}, {520, 120});
-        row.Add<HorizontalLayoutGroup>().spacing = 10;
+        row.Add<HorizontalLayoutGroup>().SetSpacing(10);
         for (int c = 0; c < 4; ++c) {
             GameObject& card = rt.CreateObject("Card" + std::to_string(c), &row.transform());
-            card.Add<UiRect>().size = {120, 120};
+            card.Add<UiRect>().SetSize({120, 120});
             card.Add<Image>();
             GameObject& title = rt.CreateObject("Title", &card.transform());
             title.Add<UiRect>().Anchor({0.5f, 1}, {0, -8}, {110, 24});
-            title.Add<Label>().text = "Game " + std::to_string(r * 4 + c);
+            title.Add<Label>().SetText("Game " + std::to_string(r * 4 + c));
             GameObject& price = rt.CreateObject("Price", &card.transform());
             price.Add<UiRect>().Anchor({0.5f, 0.5f}, {}, {110, 24});
-            price.Add<DistanceFieldLabel>().text = std::to_string(100 + r * 4 + c) + " gems";
+            price.Add<DistanceFieldLabel>().SetText(std::to_string(100 + r * 4 + c) + " gems");
             GameObject& play = rt.CreateObject("Play", &card.transform());
             play.Add<UiRect>().Anchor({0.5f, 0}, {0, 8}, {80, 30});
-            play.Add<Image>().color = Color::Green();
+            play.Add<Image>().SetColor(Color::Green());
             play.Add<Button>();
         }
     }

@@ -23,9 +23,9 @@ void LocalizeBase<Widget, DistanceField>::Fill() {
     if (!m || !TextView) return;
     BakeLanguage(runtime(), m->Language);
     auto font = DistanceField ? m->GetFontAsset(TextNumber) : m->GetFont(TextNumber);
-    TextView->font = font.value_or(std::string());
-    TextView->text = m->GetText(TextNumber);
-    TextView->language = m->Language;  // missing glyphs fall back in this language's font order
+    TextView->SetFont(font.value_or(std::string()));
+    TextView->SetText(m->GetText(TextNumber));
+    TextView->SetLanguage(m->Language);  // missing glyphs fall back in this language's font order
 }
 
 template <class Widget, bool DistanceField>

@@ -40,9 +40,9 @@ void SaveNotice::OnFrame() {
         seen_ = p.failedSaves();
         const AllMaster* master = *AllMaster::master;
         if (Message && master) {
-            Message->text = TextFor(*master, p.trouble());
-            Message->font = master->GetFont(master->GS ? master->GS->NumberOf("save_failed") : -1).value_or("");
-            Message->language = master->Language;
+            Message->SetText(TextFor(*master, p.trouble()));
+            Message->SetFont(master->GetFont(master->GS ? master->GS->NumberOf("save_failed") : -1).value_or(""));
+            Message->SetLanguage(master->Language);
         }
         hideAt_ = now + kShownSeconds;
         if (Panel) Panel->SetActive(true);
@@ -62,18 +62,18 @@ SaveNotice& SaveNotice::Build(engine::GameObject& parent) {
     engine::GameObject& panel = rt.CreateObject("Panel", &root.transform());
     panel.Add<engine::UiRect>().Anchor({0.5f, 1.0f}, {0.0f, -16.0f}, {500.0f, 64.0f});
     auto& back = panel.Add<engine::Image>();
-    back.color = engine::Color(0.55f, 0.08f, 0.08f, 0.92f);
-    back.raycastTarget = false;
+    back.SetColor(engine::Color(0.55f, 0.08f, 0.08f, 0.92f));
+    back.SetRaycastTarget(false);
 
     engine::GameObject& message = rt.CreateObject("Message", &panel.transform());
     message.Add<engine::UiRect>().Stretch(8.0f);
     auto& label = message.Add<engine::Label>();
-    label.size = 18.0f;
-    label.wrap = true;
-    label.autoShrink = true;
-    label.alignH = engine::TextAlignH::Center;
-    label.alignV = engine::TextAlignV::Middle;
-    label.color = engine::Color::White();
+    label.SetSize(18.0f);
+    label.SetWrap(true);
+    label.SetAutoShrink(true);
+    label.SetAlignH(engine::TextAlignH::Center);
+    label.SetAlignV(engine::TextAlignV::Middle);
+    label.SetColor(engine::Color::White());
 
     notice.Panel = &panel;
     notice.Message = &label;

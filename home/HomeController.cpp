@@ -152,7 +152,7 @@ void HomeController::OnRemoved() {
 }
 
 void HomeController::ShowGems() {
-    if (GemViewer) GemViewer->text = std::to_string(Gems_ - core::kGemOffset);
+    if (GemViewer) GemViewer->SetText(std::to_string(Gems_ - core::kGemOffset));
 }
 
 // --- Navigation -------------------------------------------------------------------------------
@@ -166,10 +166,6 @@ void HomeController::OnNavigation(int32_t index) {
     engine::Transform& tab = BottomNavigations[index]->transform();
     TargetOne_ = tab.localScale();
     TargetTwo_ = tab.Child(0) ? tab.Child(0)->localScale() : engine::Vec3{1.0f, 1.0f, 1.0f};
-    if (BottomMenuLayout) {
-        BottomMenuLayout->useChildScaleWidth = false;
-        BottomMenuLayout->useChildScaleWidth = true;
-    }
     for (GameObject* panel : NavigationPanels) Hide(panel);
     if (index < static_cast<int32_t>(NavigationPanels.size())) Show(NavigationPanels[index]);
     if (index == 1) Hide(TarvoIndicator);
@@ -207,18 +203,19 @@ void HomeController::AnimateTabs() {
     if (s < 0 || s >= count || o < 0 || o >= count) return;
     engine::Transform& sel = BottomNavigations[s]->transform();
     engine::Transform& old = BottomNavigations[o]->transform();
-    if (auto* img = sel.gameObject().Get<engine::UiGraphic>()) img->color = NavigationSelectColor;
-    if (auto* img = old.gameObject().Get<engine::UiGraphic>()) img->color = NavigationIdleColor;
+    if (auto* img = sel.gameObject().Get<engine::UiGraphic>()) img->SetColor(NavigationSelectColor);
+    if (auto* img = old.gameObject().Get<engine::UiGraphic>()) img->SetColor(NavigationIdleColor);
+    // A scale that has arrived (its step too small to see) is left alone: a tab bar at rest
+    // costs the hub no layout.
+    const auto ease = [](engine::Transform& t, engine::Vec3 target) {
+        const engine::Vec3 now = t.localScale(), next = engine::Slerp(now, target, 0.3f);
+        if ((next - now).SqrLength() > 1e-12f) t.SetLocalScale(next);
+    };
     const engine::Vec3 one{1.0f, 1.0f, 1.0f};
-    sel.SetLocalScale(engine::Slerp(sel.localScale(), TargetOne_ + engine::Vec3{0.5f, 0.0f, 0.0f}, 0.3f));
-    old.SetLocalScale(engine::Slerp(old.localScale(), one, 0.3f));
-    if (engine::Transform* icon = sel.Child(0))
-        icon->SetLocalScale(engine::Slerp(icon->localScale(), TargetTwo_ + engine::Vec3{0.0f, 0.5f, 0.0f}, 0.3f));
-    if (engine::Transform* icon = old.Child(0)) icon->SetLocalScale(engine::Slerp(icon->localScale(), one, 0.3f));
-    if (BottomMenuLayout) {
-        BottomMenuLayout->useChildScaleWidth = false;
-        BottomMenuLayout->useChildScaleWidth = true;
-    }
+    ease(sel, TargetOne_ + engine::Vec3{0.5f, 0.0f, 0.0f});
+    ease(old, one);
+    if (engine::Transform* icon = sel.Child(0)) ease(*icon, TargetTwo_ + engine::Vec3{0.0f, 0.5f, 0.0f});
+    if (engine::Transform* icon = old.Child(0)) ease(*icon, one);
 }
 
 // --- Bonuses ----------------------------------------------------------------------------------
@@ -248,11 +245,11 @@ void HomeController::DailyBonus() {
         Hide(ExtraClaimButton);
         Show(ExtraBonusHint);
         ShowLabel(ExtraTimerOnDialog, true);
-        if (ExtraTimerOnDialog) ExtraTimerOnDialog->text = left;
+        if (ExtraTimerOnDialog) ExtraTimerOnDialog->SetText(left);
         Hide(ExtraCollected);
         Hide(ExtraClaimButtonStore);
         ShowLabel(ExtraTimerOnStore, true);
-        if (ExtraTimerOnStore) ExtraTimerOnStore->text = left;
+        if (ExtraTimerOnStore) ExtraTimerOnStore->SetText(left);
         Hide(ExtraCollectedStore);
     } else if (extra_ == 0) {
         Show(ExtraClaimButton);
@@ -278,9 +275,9 @@ void HomeController::RefreshExtraTimer() {
     PassTime_ = static_cast<int32_t>(time().time);
     if (PassTime_ < BonusTime) {
         const std::string left = GetFormattedTime(BonusTime - PassTime_);
-        if (Shown(DailyBonusDialog) && ExtraTimerOnDialog) ExtraTimerOnDialog->text = left;
+        if (Shown(DailyBonusDialog) && ExtraTimerOnDialog) ExtraTimerOnDialog->SetText(left);
         if (NavigationPanels.size() > 2 && Shown(NavigationPanels[2]) && ExtraTimerOnStore)
-            ExtraTimerOnStore->text = left;
+            ExtraTimerOnStore->SetText(left);
     } else {
         DailyBonus();
     }
@@ -427,7 +424,7 @@ engine::Task HomeController::Loader(std::weak_ptr<const char> alive, HomeControl
 
 void HomeController::FillCover() {
     if (!IsGameLoading_ || !Cover_) return;
-    Cover_->fillAmount = engine::MoveTowards(Cover_->fillAmount, 1.0f - LoadTarget_, 3.0f * time().deltaTime);
+    Cover_->SetFillAmount(engine::MoveTowards(Cover_->fillAmount(), 1.0f - LoadTarget_, 3.0f * time().deltaTime));
 }
 
 // --- Language, rate, exit ---------------------------------------------------------------------

@@ -84,10 +84,10 @@ TextStyleSpec Style(float size, Color color = Color::White(), TextAlignH h = Tex
 GameObject& CoverVeil(Ui& ui, Transform& card) {
     GameObject& cover = ui.Fill(card, "Cover", 5.0f);
     auto& img = cover.Add<engine::Image>();
-    img.color = Color(0.02f, 0.03f, 0.08f, 0.62f);
-    img.fill = engine::FillDirection::Vertical;
-    img.fillAmount = 0.0f;
-    img.raycastTarget = false;
+    img.SetColor(Color(0.02f, 0.03f, 0.08f, 0.62f));
+    img.SetFill(engine::FillDirection::Vertical);
+    img.SetFillAmount(0.0f);
+    img.SetRaycastTarget(false);
     img.SetEnabled(false);
     return cover;
 }
@@ -180,8 +180,8 @@ void BuildGamesPanel(Ui& ui, GameObject& panel, HomeController& hub) {
             Style(24.0f, Color::White(), TextAlignH::Left));
     GameObject& row = ui.Element(p, "Popular", {0.5f, 1.0f}, {0.0f, -56.0f}, {504.0f, 104.0f});
     auto& layout = row.Add<engine::HorizontalLayoutGroup>();
-    layout.spacing = 12.0f;
-    layout.childAlignment = engine::ChildAlignment::MiddleCenter;
+    layout.SetSpacing(12.0f);
+    layout.SetChildAlignment(engine::ChildAlignment::MiddleCenter);
     for (int g : kPopular) {
         const GameCard& card = kGames[static_cast<std::size_t>(g)];
         GameObject& item = ui.Element(row.transform(), std::string("Popular") + card.scene, {0.5f, 0.5f}, {},
@@ -193,7 +193,7 @@ void BuildGamesPanel(Ui& ui, GameObject& panel, HomeController& hub) {
         ui.Text(ui.Element(item.transform(), "Title", {0.0f, 0.0f}, {12.0f, 10.0f}, {136.0f, 30.0f}), card.title,
                 Style(18.0f, Color::White(), TextAlignH::Left));
         GameObject& play = ui.Element(item.transform(), "Icon", {1.0f, 1.0f}, {-10.0f, -10.0f}, {36.0f, 36.0f});
-        ui.Panel(play, Color(1, 1, 1, 0.92f), 18.0f).raycastTarget = false;
+        ui.Panel(play, Color(1, 1, 1, 0.92f), 18.0f).SetRaycastTarget(false);
         ui.Plain(ui.Fill(play.transform(), "Mark"), "▶", Style(16.0f, card.color));
         const std::string scene = card.scene;
         item.Add<engine::Button>().AddPressBinding([&hub, scene] { hub.PlayFromPopularAction(scene); });
@@ -212,7 +212,7 @@ void BuildGamesPanel(Ui& ui, GameObject& panel, HomeController& hub) {
         ui.Plain(ui.Element(card.transform(), "Glyph", {0.0f, 1.0f}, {14.0f, -14.0f}, {80.0f, 72.0f}), g.glyph,
                  Style(52.0f, Color(1, 1, 1, 0.92f), TextAlignH::Left));
         GameObject& info = ui.Element(card.transform(), "Info", {0.5f, 0.0f}, {0.0f, 0.0f}, {160.0f, 72.0f});
-        ui.Panel(info, Color(0, 0, 0, 0.25f), 20.0f).raycastTarget = false;
+        ui.Panel(info, Color(0, 0, 0, 0.25f), 20.0f).SetRaycastTarget(false);
         ui.Text(ui.Element(info.transform(), "Title", {0.0f, 1.0f}, {12.0f, -8.0f}, {140.0f, 30.0f}), g.title,
                 Style(18.0f, Color::White(), TextAlignH::Left));
         ui.Text(ui.Element(info.transform(), "Kind", {0.0f, 0.0f}, {12.0f, 8.0f}, {140.0f, 22.0f}), g.kind,
@@ -242,13 +242,13 @@ void BuildIslandsPanel(Ui& ui, GameObject& panel, HomeController& hub) {
         ui.Text(ui.Element(entry.transform(), "Name", {0.0f, 1.0f}, {24.0f, -22.0f}, {300.0f, 44.0f}),
                 "island_" + std::to_string(i + 1), Style(30.0f, Color::White(), TextAlignH::Left));  // 1
         GameObject& art = ui.Element(entry.transform(), "Art", {1.0f, 1.0f}, {-26.0f, -24.0f}, {96.0f, 96.0f});  // 2
-        ui.Panel(art, Color(1, 1, 1, 0.18f), 48.0f).raycastTarget = false;
+        ui.Panel(art, Color(1, 1, 1, 0.18f), 48.0f).SetRaycastTarget(false);
         ui.Plain(ui.Fill(art.transform(), "Mark"), i % 2 == 0 ? "☀" : "⚓", Style(52.0f, Color(1, 1, 1, 0.9f)));
         const std::string scene = std::string(kIslandScenePrefix) + std::to_string(i + 1);
         // 3: the play control, hidden on tomorrow's island.
         ui.Button(entry.transform(), "Play", {0.0f, 0.0f}, {24.0f, 24.0f}, {200.0f, 60.0f}, Color::White(), "play",
                   [&hub, scene] { hub.OpenTarvo(scene); }, 24.0f);
-        entry.Find("Play/Caption")->Get<engine::Label>()->color = kIslandColors[static_cast<std::size_t>(i)];
+        entry.Find("Play/Caption")->Get<engine::Label>()->SetColor(kIslandColors[static_cast<std::size_t>(i)]);
         entry.SetActive(false);
         hub.Tarvos.push_back(&entry.transform());
     }
@@ -263,7 +263,7 @@ GameObject& StoreRow(Ui& ui, Transform& parent, const char* name, float y, const
     GameObject& row = ui.Element(parent, name, {0.5f, 1.0f}, {0.0f, y}, {488.0f, 124.0f});
     ui.Panel(row, kCard, 22.0f, true);
     GameObject& icon = ui.Element(row.transform(), "Icon", {0.0f, 0.5f}, {20.0f, 0.0f}, {64.0f, 64.0f});
-    ui.Panel(icon, glyphColor, 32.0f).raycastTarget = false;
+    ui.Panel(icon, glyphColor, 32.0f).SetRaycastTarget(false);
     ui.Plain(ui.Fill(icon.transform(), "Mark"), glyph, Style(32.0f));
     ui.Text(ui.Element(row.transform(), "Title", {0.0f, 1.0f}, {100.0f, -24.0f}, {200.0f, 34.0f}), title,
             Style(22.0f, Color::White(), TextAlignH::Left));
@@ -287,11 +287,11 @@ engine::DistanceFieldLabel& Timer(Ui& ui, Transform& parent, const char* name, V
                                   float textSize) {
     GameObject& o = ui.Element(parent, name, anchor, offset, size);
     auto& l = o.Add<engine::DistanceFieldLabel>();
-    l.size = textSize;
-    l.color = kGold;
-    l.alignH = TextAlignH::Center;
-    l.alignV = TextAlignV::Middle;
-    l.text = HomeController::GetFormattedTime(300);
+    l.SetSize(textSize);
+    l.SetColor(kGold);
+    l.SetAlignH(TextAlignH::Center);
+    l.SetAlignV(TextAlignV::Middle);
+    l.SetText(HomeController::GetFormattedTime(300));
     o.SetActive(false);
     return l;
 }
@@ -384,9 +384,9 @@ void BuildBottomBar(Ui& ui, Transform& page, HomeController& hub) {
     ui.Panel(bar, kBar, 0.0f);
     GameObject& tabs = ui.Fill(bar.transform(), "Tabs");
     auto& layout = tabs.Add<engine::HorizontalLayoutGroup>();
-    layout.spacing = 8.0f;
-    layout.childAlignment = engine::ChildAlignment::MiddleCenter;
-    layout.useChildScaleWidth = true;
+    layout.SetSpacing(8.0f);
+    layout.SetChildAlignment(engine::ChildAlignment::MiddleCenter);
+    layout.SetUseChildScaleWidth(true);
     hub.BottomMenuLayout = &layout;
     hub.NavigationIdleColor = Color(1, 1, 1, 0.0f);
     hub.NavigationSelectColor = kAccent;
@@ -408,7 +408,7 @@ void BuildBottomBar(Ui& ui, Transform& page, HomeController& hub) {
         if (i == 1) {
             GameObject& dot = ui.Element(tab.transform(), "TarvoIndicator", {1.0f, 1.0f}, {-16.0f, -6.0f},
                                          {14.0f, 14.0f});
-            ui.Panel(dot, kRed, 7.0f).raycastTarget = false;
+            ui.Panel(dot, kRed, 7.0f).SetRaycastTarget(false);
             dot.SetActive(false);
             hub.TarvoIndicator = &dot;
         }
@@ -427,7 +427,7 @@ void BuildBonusDialog(Ui& ui, Transform& page, HomeController& hub) {
         GameObject& r = ui.Element(card.transform(), name, {0.5f, 1.0f}, {0.0f, y}, {428.0f, 136.0f});
         ui.Panel(r, kRow, 20.0f);
         GameObject& icon = ui.Element(r.transform(), "Icon", {0.0f, 0.5f}, {18.0f, 0.0f}, {56.0f, 56.0f});
-        ui.Panel(icon, color, 28.0f).raycastTarget = false;
+        ui.Panel(icon, color, 28.0f).SetRaycastTarget(false);
         ui.Plain(ui.Fill(icon.transform(), "Mark"), glyph, Style(28.0f));
         ui.Text(ui.Element(r.transform(), "Title", {0.0f, 1.0f}, {88.0f, -28.0f}, {170.0f, 32.0f}), title,
                 Style(20.0f, Color::White(), TextAlignH::Left));
@@ -478,8 +478,8 @@ void BuildModeDialog(Ui& ui, Transform& page, HomeController& hub) {
         } else {
             // A phone, drawn: a white body with a dark screen.
             GameObject& phone = ui.Element(b.transform(), "Mark", {0.5f, 1.0f}, {0.0f, -24.0f}, {48.0f, 80.0f});
-            ui.Panel(phone, Color::White(), 10.0f).raycastTarget = false;
-            ui.Panel(ui.Fill(phone.transform(), "Screen", 5.0f), color, 6.0f).raycastTarget = false;
+            ui.Panel(phone, Color::White(), 10.0f).SetRaycastTarget(false);
+            ui.Panel(ui.Fill(phone.transform(), "Screen", 5.0f), color, 6.0f).SetRaycastTarget(false);
         }
         ui.Text(ui.Element(b.transform(), "Caption", {0.5f, 0.0f}, {0.0f, 18.0f}, {180.0f, 34.0f}), caption,
                 Style(22.0f));
@@ -490,7 +490,7 @@ void BuildModeDialog(Ui& ui, Transform& page, HomeController& hub) {
     GameObject& hint = ui.Element(card.transform(), "GemHint", {0.5f, 0.0f}, {0.0f, 28.0f}, {420.0f, 120.0f});
     ui.Panel(hint, kRow, 20.0f);
     GameObject& icon = ui.Element(hint.transform(), "Icon", {0.0f, 0.5f}, {16.0f, 0.0f}, {48.0f, 48.0f});
-    ui.Panel(icon, kGold, 24.0f).raycastTarget = false;
+    ui.Panel(icon, kGold, 24.0f).SetRaycastTarget(false);
     ui.Plain(ui.Fill(icon.transform(), "Mark"), "◆", Style(26.0f, Color::FromHex(0x8A5A00)));
     ui.Text(ui.Element(hint.transform(), "Text", {0.0f, 0.5f}, {80.0f, 0.0f}, {320.0f, 96.0f}), "gem_hint",
             Style(19.0f, Color::White(), TextAlignH::Left, true));
@@ -532,7 +532,7 @@ void BuildSmallDialogs(Ui& ui, Transform& page, HomeController& hub) {
         GameObject& card = ui.Dialog(page, "SupportDialog", {448.0f, 350.0f}, &dialog);
         hub.SupportDialog = dialog;
         GameObject& icon = ui.Element(card.transform(), "Icon", {0.5f, 1.0f}, {0.0f, -24.0f}, {72.0f, 72.0f});
-        ui.Panel(icon, kRed, 36.0f).raycastTarget = false;
+        ui.Panel(icon, kRed, 36.0f).SetRaycastTarget(false);
         ui.Plain(ui.Fill(icon.transform(), "Mark"), "▶", Style(32.0f));
         ui.Text(ui.Element(card.transform(), "Title", {0.5f, 1.0f}, {0.0f, -108.0f}, {400.0f, 40.0f}), "support_title",
                 Style(28.0f));
@@ -567,7 +567,7 @@ void BuildHome(engine::Runtime& rt) {
     GameObject& canvasObject = rt.CreateObject("Canvas");
     canvasObject.Add<engine::Canvas>().referenceSize = {540.0f, 960.0f};
     Transform& canvas = canvasObject.transform();
-    ui.Fill(canvas, "Background").Add<engine::Image>().color = kBackground;
+    ui.Fill(canvas, "Background").Add<engine::Image>().SetColor(kBackground);
 
     BuildStartPage(rt, ui, canvas, hub);
 
@@ -578,7 +578,7 @@ void BuildHome(engine::Runtime& rt) {
     GameObject& panels = ui.Fill(page.transform(), "Panels");
     {
         auto* r = panels.Get<engine::UiRect>();
-        r->size = {0.0f, -192.0f};  // between the header (96) and the bottom bar (96)
+        r->SetSize({0.0f, -192.0f});  // between the header (96) and the bottom bar (96)
     }
     const char* names[] = {"Games", "Islands", "Store", "Settings"};
     for (const char* n : names) hub.NavigationPanels.push_back(&ui.Fill(panels.transform(), n));

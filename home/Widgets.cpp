@@ -66,20 +66,20 @@ public:
     engine::UiRect* knob = nullptr;
     float travel = 0.0f;
     void OnLateFrame() override {
-        if (toggle && knob) knob->offset.x = toggle->isOn() ? travel : -travel;
+        if (toggle && knob) knob->SetOffset({toggle->isOn() ? travel : -travel, knob->offset().y});
     }
 };
 
 }  // namespace
 
 void RoundedImage::Emit(const Rect& rect, Vec2 scale, engine::UiEmit& out) {
-    const float k = radius * scale.x;
-    if (shadow) {
+    const float k = radius_ * scale.x;
+    if (shadow_) {
         const float d = 4.0f * scale.y;
         EmitRounded(Rect(rect.x - d * 0.5f, rect.y - d * 1.5f, rect.width + d, rect.height + d), k + d * 0.5f,
-                    Color(0, 0, 0, 0.28f * color.a), out);
+                    Color(0, 0, 0, 0.28f * color().a), out);
     }
-    EmitRounded(rect, k, color, out);
+    EmitRounded(rect, k, color(), out);
 }
 
 void VerticalStack::OnLateFrame() {
@@ -88,10 +88,11 @@ void VerticalStack::OnLateFrame() {
         GameObject& child = t->gameObject();
         engine::UiRect* r = child.Get<engine::UiRect>();
         if (!child.IsActive() || !r) continue;
-        r->anchorMin = r->anchorMax = {0.5f, 1.0f};
-        r->pivot = {0.5f, 1.0f};
-        r->offset = {r->offset.x, y};
-        y -= r->size.y + spacing;
+        r->SetAnchorMin({0.5f, 1.0f});
+        r->SetAnchorMax({0.5f, 1.0f});
+        r->SetPivot({0.5f, 1.0f});
+        r->SetOffset({r->offset().x, y});
+        y -= r->size().y + spacing;
     }
 }
 
@@ -132,21 +133,21 @@ GameObject& Ui::Fill(engine::Transform& parent, std::string name, float inset) {
 
 RoundedImage& Ui::Panel(GameObject& o, Color color, float radius, bool shadow) {
     auto& img = o.Add<RoundedImage>();
-    img.color = color;
-    img.radius = radius;
-    img.shadow = shadow;
+    img.SetColor(color);
+    img.SetRadius(radius);
+    img.SetShadow(shadow);
     return img;
 }
 
 namespace {
 void Style(engine::Label& l, const TextStyleSpec& s) {
-    l.size = s.size;
-    l.color = s.color;
-    l.alignH = s.alignH;
-    l.alignV = s.alignV;
-    l.wrap = s.wrap;
-    l.autoShrink = true;
-    l.minSize = std::min(10.0f, s.size);
+    l.SetSize(s.size);
+    l.SetColor(s.color);
+    l.SetAlignH(s.alignH);
+    l.SetAlignV(s.alignV);
+    l.SetWrap(s.wrap);
+    l.SetAutoShrink(true);
+    l.SetMinSize(std::min(10.0f, s.size));
 }
 }  // namespace
 
@@ -162,7 +163,7 @@ engine::Label& Ui::Text(GameObject& o, std::string_view key, const TextStyleSpec
 engine::Label& Ui::Plain(GameObject& o, std::string text, const TextStyleSpec& style) {
     auto& l = o.Add<engine::Label>();
     Style(l, style);
-    l.text = std::move(text);
+    l.SetText(std::move(text));
     return l;
 }
 
@@ -182,7 +183,7 @@ engine::Button& Ui::Button(engine::Transform& parent, std::string name, Vec2 anc
 GameObject& Ui::Dialog(engine::Transform& parent, std::string name, Vec2 cardSize, GameObject** dialogOut) {
     GameObject& dialog = Fill(parent, std::move(name));
     auto& dim = dialog.Add<engine::Image>();
-    dim.color = Color(0.02f, 0.03f, 0.08f, 0.72f);
+    dim.SetColor(Color(0.02f, 0.03f, 0.08f, 0.72f));
     dialog.Add<engine::Button>();  // a press on the backdrop does nothing, and nothing behind it
     GameObject& card = Element(dialog.transform(), "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
     Panel(card, Color::FromHex(0x222B4A), 26.0f, true);
@@ -198,10 +199,10 @@ engine::Toggle& Ui::Switch(engine::Transform& parent, std::string name, Vec2 anc
     auto& toggle = o.Add<engine::Toggle>();
     GameObject& on = Fill(o.transform(), "On");
     auto& onLook = Panel(on, Color::FromHex(0x3DBE7A), 20.0f);
-    onLook.raycastTarget = false;
+    onLook.SetRaycastTarget(false);
     toggle.checkmark = &onLook;
     GameObject& knob = Element(o.transform(), "Knob", {0.5f, 0.5f}, {0.0f, 0.0f}, {32.0f, 32.0f});
-    Panel(knob, Color::White(), 16.0f).raycastTarget = false;
+    Panel(knob, Color::White(), 16.0f).SetRaycastTarget(false);
     auto& look = o.Add<SwitchLook>();
     look.toggle = &toggle;
     look.knob = knob.Get<engine::UiRect>();
@@ -215,14 +216,14 @@ engine::Toggle& Ui::Choice(engine::Transform& parent, std::string name, Vec2 anc
     Panel(o, Color::FromHex(0x2E3860), 14.0f);
     auto& toggle = o.Add<engine::Toggle>();
     GameObject& ring = Element(o.transform(), "Mark", {0.0f, 0.5f}, {16.0f, 0.0f}, {24.0f, 24.0f});
-    ring.Get<engine::UiRect>()->pivot = {0.0f, 0.5f};
-    Panel(ring, Color::FromHex(0x8690B8), 12.0f).raycastTarget = false;
+    ring.Get<engine::UiRect>()->SetPivot({0.0f, 0.5f});
+    Panel(ring, Color::FromHex(0x8690B8), 12.0f).SetRaycastTarget(false);
     GameObject& dot = Fill(ring.transform(), "Check", 5.0f);
     auto& dotLook = Panel(dot, Color::FromHex(0x3DBE7A), 7.0f);
-    dotLook.raycastTarget = false;
+    dotLook.SetRaycastTarget(false);
     toggle.checkmark = &dotLook;
     GameObject& label = Element(o.transform(), "Caption", {0.0f, 0.5f}, {52.0f, 0.0f}, {size.x - 60.0f, size.y});
-    label.Get<engine::UiRect>()->pivot = {0.0f, 0.5f};
+    label.Get<engine::UiRect>()->SetPivot({0.0f, 0.5f});
     Plain(label, std::move(caption), {20.0f, Color::White(), engine::TextAlignH::Left});
     return toggle;
 }

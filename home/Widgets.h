@@ -27,9 +27,15 @@ namespace home {
 // A panel with round corners (radius in reference pixels) and an optional soft drop shadow.
 class RoundedImage : public engine::UiGraphic {
 public:
-    float radius = 16.0f;
-    bool shadow = false;
+    float radius() const { return radius_; }
+    void SetRadius(float r) { Set(radius_, r); }
+    bool shadow() const { return shadow_; }
+    void SetShadow(bool on) { Set(shadow_, on); }
     void Emit(const engine::Rect& rect, engine::Vec2 scale, engine::UiEmit& out) override;
+
+private:
+    float radius_ = 16.0f;
+    bool shadow_ = false;
 };
 
 // Stacks its active children from the top down in sibling order, so moving a child in the

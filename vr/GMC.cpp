@@ -26,7 +26,7 @@ void GMC::OnStart() {
         prefs().Save();
         Gems = core::kGemOffset;
     }
-    if (GemViewer) GemViewer->text = std::to_string(Gems - core::kGemOffset);
+    if (GemViewer) GemViewer->SetText(std::to_string(Gems - core::kGemOffset));
     StartLevel(0);
 }
 
@@ -38,14 +38,14 @@ void GMC::StartLevel(int) {
     StartTimer = 5.0f;
     if (MessageViewer) {
         MessageViewer->gameObject().SetActive(true);
-        MessageViewer->text = "LEVEL " + std::to_string(Level) + "\n5";
+        MessageViewer->SetText("LEVEL " + std::to_string(Level) + "\n5");
     }
 }
 
 void GMC::StoreGems() {
     prefs().SetInt(GEMS, Gems);
     prefs().Save();
-    if (GemViewer) GemViewer->text = std::to_string(Gems - core::kGemOffset);
+    if (GemViewer) GemViewer->SetText(std::to_string(Gems - core::kGemOffset));
 }
 
 void GMC::AddGem(int gem) {
@@ -100,7 +100,7 @@ void GMC::OnFrame() {
     c += 1;
     f += time().deltaTime;
     if (f >= 1.0f) {
-        if (fps) fps->text = std::to_string(c);
+        if (fps) fps->SetText(std::to_string(c));
         c = 0;
         f = 0.0f;
     }
@@ -109,8 +109,8 @@ void GMC::OnFrame() {
 }
 
 void GMC::ShowCountdown(const char* digit) {
-    if (MessageViewer) MessageViewer->text = "LEVEL " + std::to_string(Level) + "\n" + digit;
-    if (StartTimerView) StartTimerView->text = digit;
+    if (MessageViewer) MessageViewer->SetText("LEVEL " + std::to_string(Level) + "\n" + digit);
+    if (StartTimerView) StartTimerView->SetText(digit);
 }
 
 void GMC::RunCountdown() {

@@ -78,8 +78,8 @@ void VrGyroCamera::OnStart() { input().SetGyroEnabled(true); }
 
 void VrGyroCamera::OnFrame() {
     const Quat a = input().gyroAttitude();
-    if (gyro) gyro->text = "Gyro: " + engine::ToString(a.EulerAngles());
-    if (cam) cam->text = "Cam: " + engine::ToString(transform().eulerAngles());
+    if (gyro) gyro->SetText("Gyro: " + engine::ToString(a.EulerAngles()));
+    if (cam) cam->SetText("Cam: " + engine::ToString(transform().eulerAngles()));
     transform().SetRotation(ConvertRotation(a));
     transform().Rotate(Vec3::Forward(), 90.0f, engine::Space::Self);
     log().Debug(engine::ToString(transform().rotation()));

@@ -67,9 +67,9 @@ engine::DistanceFieldLabel& HudLabel(engine::Runtime& rt, GameObject& hud, const
     GameObject& o = Child(rt, name, hud);
     o.Add<engine::UiRect>().Anchor(anchor, offset, {220.0f, 40.0f});
     auto& l = o.Add<engine::DistanceFieldLabel>();
-    l.size = 26.0f;
-    l.alignH = align;
-    l.alignV = engine::TextAlignV::Middle;
+    l.SetSize(26.0f);
+    l.SetAlignH(align);
+    l.SetAlignV(engine::TextAlignV::Middle);
     return l;
 }
 
@@ -126,7 +126,7 @@ Rig BuildRig(engine::Runtime& rt, Mode mode, Vec3 position, float heading) {
     ScreenCanvas(cover, 50);
     rig.backBlack = &Child(rt, "BackBlack", cover);
     rig.backBlack->Add<engine::UiRect>().Stretch();
-    rig.backBlack->Add<engine::Image>().color = Color::Black();
+    rig.backBlack->Add<engine::Image>().SetColor(Color::Black());
     rig.backBlack->SetActive(false);
     return rig;
 }
@@ -147,7 +147,7 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     AddSprite(panel, {1.6f, 1.0f}, Color::FromHex(0x22334A));
     GameObject& message = Child(rt, "Message", *c.waitingScreen, {0.0f, 0.22f, -0.01f});
     c.message = &message.Add<engine::WorldTextLabel>();
-    c.message->size = 0.12f;
+    c.message->SetSize(0.12f);
     GameObject& timer = Child(rt, "Timer", *c.waitingScreen, {0.0f, -0.15f, -0.01f});
     timer.transform().SetLocalScale({0.004f, 0.004f, 0.004f});
     auto& canvas = timer.Add<engine::Canvas>();
@@ -156,11 +156,11 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     GameObject& digit = Child(rt, "Digit", timer);
     digit.Add<engine::UiRect>().Stretch();
     c.timer = &digit.Add<engine::DistanceFieldLabel>();
-    c.timer->size = 100.0f;
-    c.timer->alignH = engine::TextAlignH::Center;
-    c.timer->alignV = engine::TextAlignV::Middle;
-    c.timer->color = Color::FromHex(0xFFE080);
-    c.timer->text = "5";
+    c.timer->SetSize(100.0f);
+    c.timer->SetAlignH(engine::TextAlignH::Center);
+    c.timer->SetAlignV(engine::TextAlignV::Middle);
+    c.timer->SetColor(Color::FromHex(0xFFE080));
+    c.timer->SetText("5");
 
     GameObject& hud = rt.CreateObject("Hud");
     ScreenCanvas(hud, 10);
@@ -173,17 +173,17 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     for (int i = 0; i < 4; ++i) {
         GameObject& e = Child(rt, "Edge" + std::to_string(i + 1), *c.mask);
         auto& r = e.Add<engine::UiRect>();
-        r.anchorMin = edges[i].anchorMin;
-        r.anchorMax = edges[i].anchorMax;
-        r.pivot = {0.5f, 0.5f};
-        r.size = i < 2 ? Vec2{0.0f, 24.0f} : Vec2{24.0f, 0.0f};
-        e.Add<engine::Image>().color = Color(0, 0, 0, 0.8f);
+        r.SetAnchorMin(edges[i].anchorMin);
+        r.SetAnchorMax(edges[i].anchorMax);
+        r.SetPivot({0.5f, 0.5f});
+        r.SetSize(i < 2 ? Vec2{0.0f, 24.0f} : Vec2{24.0f, 0.0f});
+        e.Add<engine::Image>().SetColor(Color(0, 0, 0, 0.8f));
     }
     c.mask->SetActive(false);
     c.gems = &HudLabel(rt, hud, "Gems", {0.0f, 1.0f}, {130.0f, -30.0f}, engine::TextAlignH::Left);
-    c.gems->color = Color::FromHex(0x7FE0FF);
+    c.gems->SetColor(Color::FromHex(0x7FE0FF));
     c.fps = &HudLabel(rt, hud, "Fps", {1.0f, 1.0f}, {-130.0f, -30.0f}, engine::TextAlignH::Right);
-    c.fps->color = Color(1, 1, 1, 0.6f);
+    c.fps->SetColor(Color(1, 1, 1, 0.6f));
     return c;
 }
 
@@ -219,8 +219,8 @@ VrUiElement& AddGazeButton(engine::Runtime& rt, GameObject& parent, const std::s
     AddSprite(Child(rt, "Back", b), look.size, available ? look.color : Color(0.25f, 0.25f, 0.28f));
     GameObject& label = Child(rt, "Label", b, {0.0f, 0.03f, -0.01f});
     auto& t = label.Add<engine::WorldTextLabel>();
-    t.text = text;
-    t.size = look.textSize;
+    t.SetText(text);
+    t.SetSize(look.textSize);
     t.color = available ? look.textColor : Color(0.55f, 0.55f, 0.58f);
 
     const float barWidth = look.size.x * 0.9f;

@@ -133,8 +133,8 @@ void BuildViewerSetup(engine::Runtime& rt) {
     GameObject& hint = rt.CreateObject("Hint");
     hint.transform().SetPosition({0.0f, 0.25f, 4.0f});
     auto& text = hint.Add<engine::WorldTextLabel>();
-    text.text = "Gear: choose your viewer    X or back: done";
-    text.size = 0.18f;
+    text.SetText("Gear: choose your viewer    X or back: done");
+    text.SetSize(0.18f);
     rt.CreateObject("ViewerLoader").Add<ViewerLoader>();
 }
 

@@ -81,17 +81,17 @@ void RegisterSandboxScene() {
         GameObject& hello = rt.CreateObject("Hello", &canvas.transform());
         hello.Add<UiRect>().Anchor({0.5f, 1.0f}, {0.0f, -24.0f}, {600.0f, 48.0f});
         Label& english = hello.Add<Label>();
-        english.text = "Hello from the Sandbox";
-        english.size = 32.0f;
-        english.alignH = TextAlignH::Center;
+        english.SetText("Hello from the Sandbox");
+        english.SetSize(32.0f);
+        english.SetAlignH(TextAlignH::Center);
         GameObject& nihao = rt.CreateObject("Nihao", &canvas.transform());
         nihao.Add<UiRect>().Anchor({0.5f, 1.0f}, {0.0f, -76.0f}, {600.0f, 48.0f});
         DistanceFieldLabel& chinese = nihao.Add<DistanceFieldLabel>();
-        chinese.text = "你好，沙盒";
-        chinese.size = 32.0f;
-        chinese.language = kChinese;
-        chinese.alignH = TextAlignH::Center;
-        chinese.color = Color::FromHex(0xFFE080);
+        chinese.SetText("你好，沙盒");
+        chinese.SetSize(32.0f);
+        chinese.SetLanguage(kChinese);
+        chinese.SetAlignH(TextAlignH::Center);
+        chinese.SetColor(Color::FromHex(0xFFE080));
 
         engine::GameObject& clock = rt.CreateObject("Clock");
         clock.Add<SandboxClock>();

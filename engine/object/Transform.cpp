@@ -149,9 +149,12 @@ int Transform::siblingIndex() const {
 void Transform::SetSiblingIndex(int index) {
     if (!parent_) return;
     auto& s = parent_->children_;
-    s.erase(std::find(s.begin(), s.end(), this));
-    index = std::clamp(index, 0, static_cast<int>(s.size()));
+    const auto at = std::find(s.begin(), s.end(), this);
+    index = std::clamp(index, 0, static_cast<int>(s.size()) - 1);
+    if (at - s.begin() == index) return;
+    s.erase(at);
     s.insert(s.begin() + index, this);
+    Invalidate();  // the order places UI elements: their watchers hear of it as of a move
 }
 
 Transform& Transform::Root() {

@@ -43,23 +43,35 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     return layout_;
 }
 
+void TextFields::SetText(std::string_view text) {
+    if (settings_.text == text) return;
+    settings_.text.assign(text);  // within the string's room: no allocation
+    TextChanged();
+}
+
+void TextFields::SetFont(std::string_view font) {
+    if (settings_.font == font) return;
+    settings_.font.assign(font);
+    TextChanged();
+}
+
 void TextLabelBase::Emit(const Rect& rect, Vec2 scale, UiEmit& out) {
-    if (text.empty()) return;
-    const TextLayout& l = cache_.Get(FontLibrary::Shared(), *this, size * scale.y, {rect.width, rect.height},
+    if (text().empty()) return;
+    const TextLayout& l = cache_.Get(FontLibrary::Shared(), textSettings(), size() * scale.y, {rect.width, rect.height},
                                      distanceField_);
     for (const PlacedGlyph& g : l.glyphs) {
         UiQuad q;
         q.rect = Rect(rect.x + g.rect.x, rect.y + g.rect.y, g.rect.width, g.rect.height);
         q.uv = g.uv;
-        q.color = color;
+        q.color = color();
         q.texture = g.texture;
         out.Add(q);
     }
 }
 
 void WorldTextLabel::EmitWorld(std::vector<WorldQuad>& out) {
-    if (text.empty()) return;
-    const TextLayout& l = cache_.Get(FontLibrary::Shared(), *this, size, box, true);
+    if (text().empty()) return;
+    const TextLayout& l = cache_.Get(FontLibrary::Shared(), textSettings(), size(), box, true);
     const float w = box.x > 0 ? box.x : l.width;
     const float h = box.y > 0 ? box.y : l.height;
     const Mat4& model = transform().localToWorld();
@@ -86,7 +98,7 @@ int PlainSizeClass(Runtime& runtime, TextLabelBase& label) {
     if (canvas && canvas->space == CanvasSpace::Screen)
         belowCanvas *= canvas->ScaleFor(static_cast<float>(runtime.screen().width()),
                                         static_cast<float>(runtime.screen().height()));
-    return FontLibrary::SizeClass(label.size * belowCanvas, false);
+    return FontLibrary::SizeClass(label.size() * belowCanvas, false);
 }
 
 // Numbers that change in play ("Gems: 120", timers) draw any digit where one was at first.
@@ -123,8 +135,8 @@ struct SceneBake {
 
     void Object(GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
-                Label(*c, settings->text, settings->language, settings->font);
+            if (auto* fields = dynamic_cast<TextFields*>(c.get()))
+                Label(*c, fields->text(), fields->language(), fields->font());
             if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.shownLanguage() >= 0)
                 if (Behaviour* label = filler->filledLabel()) {
                     const auto [text, font] = filler->textIn(fonts.shownLanguage());

@@ -47,16 +47,58 @@ private:
     TextLayout layout_;
 };
 
-class TextLabelBase : public UiGraphic, public ShowsText, public TextSettings {
+// The text and its look behind setters, so a label on a canvas hears of every change.
+class TextFields {
 public:
-    std::string shownText() const override { return text; }
+    virtual ~TextFields() = default;
+    const TextSettings& textSettings() const { return settings_; }
+
+    const std::string& text() const { return settings_.text; }
+    void SetText(std::string_view text);
+    float size() const { return settings_.size; }
+    void SetSize(float size) { Set(settings_.size, size); }
+    TextAlignH alignH() const { return settings_.alignH; }
+    void SetAlignH(TextAlignH a) { Set(settings_.alignH, a); }
+    TextAlignV alignV() const { return settings_.alignV; }
+    void SetAlignV(TextAlignV a) { Set(settings_.alignV, a); }
+    bool autoShrink() const { return settings_.autoShrink; }
+    void SetAutoShrink(bool on) { Set(settings_.autoShrink, on); }
+    float minSize() const { return settings_.minSize; }
+    void SetMinSize(float size) { Set(settings_.minSize, size); }
+    bool wrap() const { return settings_.wrap; }
+    void SetWrap(bool on) { Set(settings_.wrap, on); }
+    float lineSpacing() const { return settings_.lineSpacing; }
+    void SetLineSpacing(float spacing) { Set(settings_.lineSpacing, spacing); }
+    int language() const { return settings_.language; }
+    void SetLanguage(int language) { Set(settings_.language, language); }
+    const std::string& font() const { return settings_.font; }
+    void SetFont(std::string_view font);
+
+protected:
+    // After any change to the text or its look.
+    virtual void TextChanged() {}
+
+private:
+    template <class T>
+    void Set(T& field, T value) {
+        if (field == value) return;
+        field = value;
+        TextChanged();
+    }
+    TextSettings settings_;
+};
+
+class TextLabelBase : public UiGraphic, public ShowsText, public TextFields {
+public:
+    std::string shownText() const override { return text(); }
     void Emit(const Rect& rect, Vec2 scale, UiEmit& out) override;
     // The layout of the last frame drawn (screen pixels, from the label's bottom left).
     const TextLayout& layout() const { return cache_.last(); }
     bool distanceField() const { return distanceField_; }
 
 protected:
-    explicit TextLabelBase(bool distanceField) : distanceField_(distanceField) { raycastTarget = false; }
+    explicit TextLabelBase(bool distanceField) : UiGraphic(false), distanceField_(distanceField) {}
+    void TextChanged() override { Changed(); }
 
 private:
     bool distanceField_;
@@ -74,13 +116,17 @@ public:
 };
 
 // Text in the scene, centred on its object in the object's xy plane, read from -z.
-class WorldTextLabel : public Behaviour, public ShowsText, public TextSettings {
+class WorldTextLabel : public Behaviour, public ShowsText, public TextFields {
 public:
     Color color = Color::White();
     Vec2 box;  // local units; 0: as large as the text
 
-    WorldTextLabel() { size = 0.25f; alignH = TextAlignH::Center; alignV = TextAlignV::Middle; }
-    std::string shownText() const override { return text; }
+    WorldTextLabel() {
+        SetSize(0.25f);
+        SetAlignH(TextAlignH::Center);
+        SetAlignV(TextAlignV::Middle);
+    }
+    std::string shownText() const override { return text(); }
     const TextLayout& layout() const { return cache_.last(); }
 
     void EmitWorld(std::vector<WorldQuad>& out);

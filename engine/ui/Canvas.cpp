@@ -15,21 +15,26 @@ float Canvas::ScaleFor(float w, float h) const {
     return std::exp2(lw + (lh - lw) * m);
 }
 
-void Canvas::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }
+void Canvas::OnEnabled() {
+    laidOut_ = false;  // what changed under it while it was off went unheard
+    UiSystem::Of(runtime()).Register(*this);
+}
 void Canvas::OnDisabled() { UiSystem::Of(runtime()).Unregister(*this); }
 
 void UiRect::Stretch(float inset) {
-    anchorMin = {0.0f, 0.0f};
-    anchorMax = {1.0f, 1.0f};
-    pivot = {0.5f, 0.5f};
-    offset = {};
-    size = {-2.0f * inset, -2.0f * inset};
+    SetAnchorMin({0.0f, 0.0f});
+    SetAnchorMax({1.0f, 1.0f});
+    SetPivot({0.5f, 0.5f});
+    SetOffset({});
+    SetSize({-2.0f * inset, -2.0f * inset});
 }
 
 void UiRect::Anchor(Vec2 anchor, Vec2 offsetFromAnchor, Vec2 sizeInReference) {
-    anchorMin = anchorMax = pivot = anchor;
-    offset = offsetFromAnchor;
-    size = sizeInReference;
+    SetAnchorMin(anchor);
+    SetAnchorMax(anchor);
+    SetPivot(anchor);
+    SetOffset(offsetFromAnchor);
+    SetSize(sizeInReference);
 }
 
 }  // namespace engine

@@ -2,11 +2,18 @@
 // A canvas: the root of a tree of UI elements drawn over the 3D views (or, for in-view menus,
 // placed in the scene). Elements are sized in reference pixels and the canvas scales them to
 // the screen, so the hub looks the same on every phone.
+#include <vector>
+
+#include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Behaviour.h"
+#include "engine/ui/UiDraw.h"
+#include "engine/ui/UiElement.h"
 
 namespace engine {
+
+class GameObject;
 
 enum class CanvasSpace {
     Screen,  // over the window; screen pixels, origin bottom left
@@ -32,20 +39,38 @@ public:
 
 private:
     friend class UiSystem;
+    struct Hit {
+        GameObject* object;
+        Rect rect;
+    };
     float scale_ = 1.0f;
     Rect rect_;
+    // What the last layout of this canvas, as a root, was made from and gave; the next frame
+    // reuses it when none of it changed.
+    bool laidOut_ = false;
+    CanvasSpace laidOutSpace_ = CanvasSpace::Screen;
+    Mat4 laidOutModel_;
+    int laidOutLayer_ = 0;
+    int laidOutLanguage_ = 0;
+    std::vector<Hit> hits_;             // in drawing order: the last match is on top
+    std::vector<WorldQuad> worldQuads_;  // a world canvas's quads
 };
 
 // Where an element sits in its parent. Anchors are fractions of the parent's rectangle; the
 // element's pivot sits `offset` reference pixels from the anchor point, and `size` is added
 // to the span between the anchors (so with equal anchors it is simply the size).
-class UiRect : public Behaviour {
+class UiRect : public UiElement {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 pivot{0.5f, 0.5f};
-    Vec2 offset;
-    Vec2 size{100.0f, 100.0f};
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 pivot() const { return pivot_; }
+    Vec2 offset() const { return offset_; }
+    Vec2 size() const { return size_; }
+    void SetAnchorMin(Vec2 a) { Set(anchorMin_, a); }
+    void SetAnchorMax(Vec2 a) { Set(anchorMax_, a); }
+    void SetPivot(Vec2 p) { Set(pivot_, p); }
+    void SetOffset(Vec2 o) { Set(offset_, o); }
+    void SetSize(Vec2 s) { Set(size_, s); }
 
     // Fills the parent, less an inset in reference pixels on every side.
     void Stretch(float inset = 0.0f);
@@ -59,6 +84,11 @@ public:
 
 private:
     friend class UiSystem;
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 pivot_{0.5f, 0.5f};
+    Vec2 offset_;
+    Vec2 size_{100.0f, 100.0f};
     Rect rect_;
     Vec2 scale_{1.0f, 1.0f};
 };

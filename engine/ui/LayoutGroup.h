@@ -5,7 +5,7 @@
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
-#include "engine/object/Behaviour.h"
+#include "engine/ui/UiElement.h"
 
 namespace engine {
 
@@ -19,14 +19,21 @@ struct Padding {
     float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-class HorizontalLayoutGroup : public Behaviour {
+class HorizontalLayoutGroup : public UiElement {
 public:
-    float spacing = 0.0f;  // reference pixels between children
-    Padding padding;       // reference pixels
-    ChildAlignment childAlignment = ChildAlignment::UpperLeft;
+    // Reference pixels between children.
+    float spacing() const { return spacing_; }
+    void SetSpacing(float s) { Set(spacing_, s); }
+    // Reference pixels.
+    Padding padding() const { return padding_; }
+    void SetPadding(Padding p) { Set(padding_, p); }
+    ChildAlignment childAlignment() const { return childAlignment_; }
+    void SetChildAlignment(ChildAlignment a) { Set(childAlignment_, a); }
     // A child scaled to 0.8 then takes 0.8 of its width (height) in the row.
-    bool useChildScaleWidth = false;
-    bool useChildScaleHeight = false;
+    bool useChildScaleWidth() const { return useChildScaleWidth_; }
+    void SetUseChildScaleWidth(bool on) { Set(useChildScaleWidth_, on); }
+    bool useChildScaleHeight() const { return useChildScaleHeight_; }
+    void SetUseChildScaleHeight(bool on) { Set(useChildScaleHeight_, on); }
 
     struct Child {
         Vec2 size;   // canvas units, before the child's own scale
@@ -36,6 +43,13 @@ public:
     // The children's rectangles in `parent` (canvas units, own scale applied); `unit` is canvas
     // units per reference pixel, for spacing and padding.
     void Arrange(const Rect& parent, Vec2 unit, const std::vector<Child>& children, std::vector<Rect>& out) const;
+
+private:
+    float spacing_ = 0.0f;
+    Padding padding_;
+    ChildAlignment childAlignment_ = ChildAlignment::UpperLeft;
+    bool useChildScaleWidth_ = false;
+    bool useChildScaleHeight_ = false;
 };
 
 }  // namespace engine

@@ -7,8 +7,8 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/math/Vec.h"
-#include "engine/object/Behaviour.h"
 #include "engine/ui/UiDraw.h"
+#include "engine/ui/UiElement.h"
 
 namespace engine {
 
@@ -25,14 +25,24 @@ struct UiEmit {
     }
 };
 
-class UiGraphic : public Behaviour {
+class UiGraphic : public UiElement {
 public:
-    Color color = Color::White();
-    bool raycastTarget = true;  // takes touches (and so covers what is behind it)
+    Color color() const { return color_; }
+    void SetColor(Color c) { Set(color_, c); }
+    // Takes touches (and so covers what is behind it).
+    bool raycastTarget() const { return raycastTarget_; }
+    void SetRaycastTarget(bool on) { Set(raycastTarget_, on); }
 
     // rect: the element's rectangle in canvas units (screen pixels for screen canvases);
     // scale: canvas units per reference pixel at this element.
     virtual void Emit(const Rect& rect, Vec2 scale, UiEmit& out) = 0;
+
+protected:
+    explicit UiGraphic(bool raycastTarget = true) : raycastTarget_(raycastTarget) {}
+
+private:
+    Color color_ = Color::White();
+    bool raycastTarget_;
 };
 
 }  // namespace engine

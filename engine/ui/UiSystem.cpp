@@ -1,11 +1,13 @@
 #include "engine/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/object/GameObject.h"
 #include "engine/object/Interact.h"
 #include "engine/platform/SortInPlace.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
@@ -19,16 +21,23 @@ Vec2 Scale2(const Transform& t) {
     return {s.x, s.y};
 }
 
+// Every bit alike: an unchanged canvas must give the quads a fresh layout gives.
+template <class T>
+bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 // The element's rectangle from its anchors in the parent's rectangle.
 Rect Anchored(const UiRect& r, const Rect& parent, Vec2 unit, Vec2 ownScale) {
-    const float ax0 = parent.x + r.anchorMin.x * parent.width, ax1 = parent.x + r.anchorMax.x * parent.width;
-    const float ay0 = parent.y + r.anchorMin.y * parent.height, ay1 = parent.y + r.anchorMax.y * parent.height;
-    const float w = (ax1 - ax0) + r.size.x * unit.x;
-    const float h = (ay1 - ay0) + r.size.y * unit.y;
-    const float px = ax0 + (ax1 - ax0) * r.pivot.x + r.offset.x * unit.x;
-    const float py = ay0 + (ay1 - ay0) * r.pivot.y + r.offset.y * unit.y;
+    const Vec2 amin = r.anchorMin(), amax = r.anchorMax(), pivot = r.pivot(), size = r.size(), offset = r.offset();
+    const float ax0 = parent.x + amin.x * parent.width, ax1 = parent.x + amax.x * parent.width;
+    const float ay0 = parent.y + amin.y * parent.height, ay1 = parent.y + amax.y * parent.height;
+    const float w = (ax1 - ax0) + size.x * unit.x;
+    const float h = (ay1 - ay0) + size.y * unit.y;
+    const float px = ax0 + (ax1 - ax0) * pivot.x + offset.x * unit.x;
+    const float py = ay0 + (ay1 - ay0) * pivot.y + offset.y * unit.y;
     const float sw = w * ownScale.x, sh = h * ownScale.y;
-    return {px - r.pivot.x * sw, py - r.pivot.y * sh, sw, sh};
+    return {px - pivot.x * sw, py - pivot.y * sh, sw, sh};
 }
 
 Pressable* ControlAt(GameObject& hit) {
@@ -45,7 +54,10 @@ UiSystem& UiSystem::Of(Runtime& runtime) { return runtime.EnsureSubsystem<UiSyst
 void UiSystem::Register(Canvas& c) {
     if (std::find(canvases_.begin(), canvases_.end(), &c) == canvases_.end()) canvases_.push_back(&c);
 }
-void UiSystem::Unregister(Canvas& c) { std::erase(canvases_, &c); }
+void UiSystem::Unregister(Canvas& c) {
+    std::erase(canvases_, &c);
+    std::erase(roots_, &c);
+}
 void UiSystem::Register(WorldTextLabel& t) {
     if (std::find(worldTexts_.begin(), worldTexts_.end(), &t) == worldTexts_.end()) worldTexts_.push_back(&t);
 }
@@ -53,7 +65,8 @@ void UiSystem::Unregister(WorldTextLabel& t) { std::erase(worldTexts_, &t); }
 
 void UiSystem::BeginFrame(Runtime& runtime) {
     Input& in = runtime.input();
-    std::vector<Vec2> points;
+    std::vector<Vec2>& points = touchPoints_;
+    points.clear();
     for (const Touch& t : in.touches())
         if (t.phase == TouchPhase::Began) points.push_back(t.position);
     // A mouse click counts when no finger landed this frame (a front end may report both).
@@ -68,9 +81,15 @@ void UiSystem::LateFrame(Runtime& runtime) { Layout(runtime); }
 void UiSystem::SceneActivated(Runtime& runtime, int) { BakeSceneText(runtime); }
 
 GameObject* UiSystem::HitTest(Vec2 p) const {
-    for (auto it = hits_.rbegin(); it != hits_.rend(); ++it)
-        if (it->rect.Contains(p)) return it->object;
+    for (auto c = roots_.rbegin(); c != roots_.rend(); ++c)
+        for (auto it = (*c)->hits_.rbegin(); it != (*c)->hits_.rend(); ++it)
+            if (it->rect.Contains(p)) return it->object;
     return nullptr;
+}
+
+void UiSystem::TreeChanged(const Transform& tree) {
+    if (std::find(changedTrees_.begin(), changedTrees_.end(), &tree) == changedTrees_.end())
+        changedTrees_.push_back(&tree);
 }
 
 bool UiSystem::Click(Runtime& runtime, Vec2 p) {
@@ -81,54 +100,73 @@ bool UiSystem::Click(Runtime& runtime, Vec2 p) {
 }
 
 void UiSystem::Layout(Runtime& runtime) {
-    hits_.clear();
     frame_.worldQuads.clear();
     // Nested canvases are drawn as part of the canvas above them.
-    std::vector<Canvas*>& roots = roots_;
-    roots.clear();
+    roots_.clear();
     for (Canvas* c : canvases_) {
         GameObject* parent = c->gameObject().parentObject();
-        if (!parent || !parent->GetInParent<Canvas>()) roots.push_back(c);
+        if (!parent || !parent->GetInParent<Canvas>()) roots_.push_back(c);
     }
-    SortInPlace(roots, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    SortInPlace(roots_, [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const auto w = static_cast<float>(runtime.screen().width());
+    const auto h = static_cast<float>(runtime.screen().height());
+    const int language = FontLibrary::Shared().currentLanguage();  // labels in "the current language"
     std::size_t lists = 0;
-    for (Canvas* c : roots) {
+    for (Canvas* c : roots_) {
+        Rect rect;
+        float k = 1.0f;
+        const bool screen = c->space == CanvasSpace::Screen;
+        if (screen) {
+            k = c->ScaleFor(w, h);
+            rect = Rect(0, 0, w, h);
+        } else {
+            rect = Rect(-0.5f * c->referenceSize.x, -0.5f * c->referenceSize.y, c->referenceSize.x, c->referenceSize.y);
+        }
+        const Transform& tree = c->transform().Root();
+        bool same = c->laidOut_ && c->laidOutSpace_ == c->space && Same(c->rect_, rect) && Same(c->scale_, k) &&
+                    c->laidOutLanguage_ == language &&
+                    std::find(changedTrees_.begin(), changedTrees_.end(), &tree) == changedTrees_.end();
         UiEmit out;
-        if (c->space == CanvasSpace::Screen) {
-            if (frame_.canvases.size() <= lists) frame_.canvases.emplace_back();
-            UiDrawList& list = frame_.canvases[lists++];
-            list.Clear();
+        if (screen) {
+            const std::size_t slot = lists++;
+            if (frame_.canvases.size() <= slot) frame_.canvases.emplace_back();
+            if (listOwners_.size() <= slot) listOwners_.push_back(nullptr);
+            same = same && listOwners_[slot] == c;
+            listOwners_[slot] = c;
+            UiDrawList& list = frame_.canvases[slot];
             list.sortOrder = c->sortOrder;
             out.screen = &list;
         } else {
-            out.world = &frame_.worldQuads;
+            out.world = &c->worldQuads_;
             out.model = c->transform().localToWorld();
             out.layer = c->gameObject().layer();
+            same = same && Same(c->laidOutModel_, out.model) && c->laidOutLayer_ == out.layer;
         }
-        LayoutCanvas(runtime, *c, out);
+        if (!same) {
+            if (out.screen) out.screen->Clear();
+            c->worldQuads_.clear();
+            c->hits_.clear();
+            c->scale_ = k;
+            c->rect_ = rect;
+            c->laidOut_ = true;
+            c->laidOutSpace_ = c->space;
+            c->laidOutModel_ = out.model;
+            c->laidOutLayer_ = out.layer;
+            c->laidOutLanguage_ = language;
+            Visit(c->gameObject(), rect, {k, k}, out, *c, 0);
+        }
+        frame_.worldQuads.insert(frame_.worldQuads.end(), c->worldQuads_.begin(), c->worldQuads_.end());
     }
     frame_.canvases.resize(lists);
+    listOwners_.resize(lists);
+    changedTrees_.clear();
 
     for (WorldTextLabel* t : worldTexts_) t->EmitWorld(frame_.worldQuads);
 }
 
-void UiSystem::LayoutCanvas(Runtime& runtime, Canvas& c, UiEmit& out) {
-    Rect rect;
-    float k = 1.0f;
-    if (c.space == CanvasSpace::Screen) {
-        const auto w = static_cast<float>(runtime.screen().width());
-        const auto h = static_cast<float>(runtime.screen().height());
-        k = c.ScaleFor(w, h);
-        rect = Rect(0, 0, w, h);
-    } else {
-        rect = Rect(-0.5f * c.referenceSize.x, -0.5f * c.referenceSize.y, c.referenceSize.x, c.referenceSize.y);
-    }
-    c.scale_ = k;
-    c.rect_ = rect;
-    Visit(c.gameObject(), rect, {k, k}, out, c.space == CanvasSpace::Screen, 0);
-}
-
-void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches, std::size_t depth) {
+void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, Canvas& root, std::size_t depth) {
+    // Reading the world values lets the elements here hear of the next move (TransformWatcher).
+    o.transform().position();
     if (UiRect* r = o.Get<UiRect>()) {
         r->rect_ = rect;
         r->scale_ = unit;
@@ -137,7 +175,7 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
         auto* g = dynamic_cast<UiGraphic*>(comp.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         g->Emit(rect, unit, out);
-        if (takesTouches && g->raycastTarget) hits_.push_back({&o, rect});
+        if (out.screen && g->raycastTarget()) root.hits_.push_back({&o, rect});
     }
 
     const auto& children = o.transform().children();
@@ -159,7 +197,7 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
             GameObject& child = t->gameObject();
             if (!child.IsActive()) continue;
             if (UiRect* r = child.Get<UiRect>())
-                row.push_back({{r->size.x * unit.x, r->size.y * unit.y}, Scale2(*t), r->pivot});
+                row.push_back({{r->size().x * unit.x, r->size().y * unit.y}, Scale2(*t), r->pivot()});
         }
         group->Arrange(rect, unit, row, placedByDepth_[depth]);
     }
@@ -169,12 +207,12 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bo
         if (!child.IsActive()) continue;
         UiRect* r = child.Get<UiRect>();
         if (!r) {
-            Visit(child, rect, unit, out, takesTouches, depth + 1);  // a plain object passes its parent's rectangle on
+            Visit(child, rect, unit, out, root, depth + 1);  // a plain object passes its parent's rectangle on
             continue;
         }
         const Vec2 s = Scale2(*t);
         const Rect childRect = group ? placedByDepth_[depth][next++] : Anchored(*r, rect, unit, s);
-        Visit(child, childRect, {unit.x * s.x, unit.y * s.y}, out, takesTouches, depth + 1);
+        Visit(child, childRect, {unit.x * s.x, unit.y * s.y}, out, root, depth + 1);
     }
 }
 

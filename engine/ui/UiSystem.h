@@ -1,7 +1,7 @@
 #pragma once
-// The UI's part of the frame. After the late hooks it lays out every active canvas and fills
-// the UiFrame the renderer draws; on the frame a touch (or a left click) begins it presses the
-// control under it.
+// The UI's part of the frame. After the late hooks it lays out the active canvases that changed
+// and fills the UiFrame the renderer draws (an unchanged canvas keeps its quads); on the frame a
+// touch (or a left click) begins it presses the control under it.
 #include <vector>
 
 #include "engine/math/Rect.h"
@@ -16,6 +16,7 @@ namespace engine {
 class Canvas;
 class GameObject;
 class Runtime;
+class Transform;
 class WorldTextLabel;
 
 class UiSystem : public Subsystem, public UiFrameSource {
@@ -30,8 +31,12 @@ public:
     // Bakes the glyphs the new scene's texts may show, so its frames render none.
     void SceneActivated(Runtime& runtime, int sceneId) override;
 
-    // Lays out every canvas and refills the frame now (the frame does this after the late hooks).
+    // Lays out the canvases that changed and refills the frame now (the frame does this after the
+    // late hooks).
     void Layout(Runtime& runtime);
+    // Something in the tree under this top-level transform changed: its canvases are laid out
+    // again at the next layout.
+    void TreeChanged(const Transform& tree);
     // The topmost element under a screen point that takes touches, as of the last layout.
     GameObject* HitTest(Vec2 screenPoint) const;
     // What a touch beginning at the point does: the nearest control at or above the element hit
@@ -44,19 +49,16 @@ public:
     void Unregister(WorldTextLabel& t);
 
 private:
-    struct Hit {
-        GameObject* object;
-        Rect rect;
-    };
-    void LayoutCanvas(Runtime& runtime, Canvas& canvas, UiEmit& out);
-    void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, bool takesTouches, std::size_t depth);
+    void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, Canvas& root, std::size_t depth);
 
     std::vector<Canvas*> canvases_;
     std::vector<WorldTextLabel*> worldTexts_;
-    std::vector<Hit> hits_;  // in drawing order: the last match is on top
     UiFrame frame_;
+    std::vector<const Canvas*> listOwners_;  // the canvas each of frame_.canvases was laid out for
+    std::vector<const Transform*> changedTrees_;  // since the last layout; compared, never followed
     // Reused every frame, so layout allocates nothing once the screen has settled.
-    std::vector<Canvas*> roots_;
+    std::vector<Canvas*> roots_;  // in drawing order
+    std::vector<Vec2> touchPoints_;
     std::vector<std::vector<Rect>> placedByDepth_;
     std::vector<std::vector<HorizontalLayoutGroup::Child>> rowByDepth_;
 };

@@ -20,7 +20,7 @@ namespace games::one {
 
 namespace {
 void SetText(engine::DistanceFieldLabel* label, const std::string& text) {
-    if (label) label->text = text;
+    if (label) label->SetText(text);
 }
 }  // namespace
 
@@ -95,7 +95,7 @@ void GOneGameController::StartGame() {
 void GOneGameController::RestartLevel() {
     if (PC) {
         if (PC->MachineGun) PC->MachineGun->gameObject().SetActive(true);
-        if (PC->ScoreLive) PC->ScoreLive->text = "0";
+        if (PC->ScoreLive) PC->ScoreLive->SetText("0");
     }
     GOneEnemySpawner::ResetDifficulty();
     *GOneEnemySpawner::AllowSpawn = true;

@@ -47,20 +47,20 @@ void GOnePlayerController::OnFrame() {
 void GOnePlayerController::DoScore() {
     if (!GC) return;
     GC->DoScore();
-    if (ScoreLive) ScoreLive->text = std::to_string(GC->GetScore());
+    if (ScoreLive) ScoreLive->SetText(std::to_string(GC->GetScore()));
 }
 
 void GOnePlayerController::GameOver() {
     if (Pointer) Pointer->SetActive(true);
     if (GameOverScreen) GameOverScreen->SetActive(true);
     const int32_t kills = GC ? GC->GetScore() : 0;
-    if (Score) Score->text = std::to_string(kills);
+    if (Score) Score->SetText(std::to_string(kills));
     int32_t best = prefs().GetInt(MAX_KILL);
     if (best < kills) {
         best = kills;
         prefs().SetInt(MAX_KILL, best);
     }
-    if (MaxScore) MaxScore->text = std::to_string(best);
+    if (MaxScore) MaxScore->SetText(std::to_string(best));
     if (enemySpawner) enemySpawner->CloseAllEnemy();
     if (MachineGun) MachineGun->gameObject().SetActive(false);
 }

@@ -357,18 +357,18 @@ engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, c
     GameObject& text = Child(rt, "Text", holder);
     text.Add<engine::UiRect>().Stretch();
     auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.size = size;
-    label.alignH = engine::TextAlignH::Center;
-    label.alignV = engine::TextAlignV::Middle;
-    label.color = color;
+    label.SetSize(size);
+    label.SetAlignH(engine::TextAlignH::Center);
+    label.SetAlignV(engine::TextAlignV::Middle);
+    label.SetColor(color);
     return label;
 }
 
 engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
                                 Vec3 at, float size, Color color = Color::White()) {
     auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.text = text;
-    t.size = size;
+    t.SetText(text);
+    t.SetSize(size);
     t.color = color;
     return t;
 }
@@ -402,7 +402,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     // No level line in this game: the title instead.
-    countdown.message->text = Say("game_1", "Sky Guard");
+    countdown.message->SetText(Say("game_1", "Sky Guard"));
 
     // Bats come from beyond the stones and from high above.
     GameObject& spawnerObject = rt.CreateObject("EnemySpawner");

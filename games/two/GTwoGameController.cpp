@@ -90,11 +90,11 @@ void GTwoGameController::StartLevel() {
 void GTwoGameController::ShowMessage(const std::string& ending) {
     if (!MessageViewer) return;
     MessageViewer->gameObject().SetActive(true);
-    MessageViewer->text = "LEVEL " + std::to_string(Level) + ending;
+    MessageViewer->SetText("LEVEL " + std::to_string(Level) + ending);
 }
 
 void GTwoGameController::ShowGems() {
-    if (GemViewer) GemViewer->text = std::to_string(Gems - 420);
+    if (GemViewer) GemViewer->SetText(std::to_string(Gems - 420));
 }
 
 void GTwoGameController::OnFrame() {
@@ -106,7 +106,7 @@ void GTwoGameController::OnFrame() {
     ++c;
     f += time().deltaTime;
     if (f >= 1.0f) {
-        if (fps) fps->text = std::to_string(c);
+        if (fps) fps->SetText(std::to_string(c));
         c = 0;
         f = 0.0f;
     }
@@ -125,8 +125,8 @@ void GTwoGameController::OnFrame() {
     StartTimer -= time().deltaTime;
     const float t = StartTimer;
     auto digit = [&](const char* d, const char* ending) {
-        if (StartTimerView) StartTimerView->text = d;
-        if (MessageViewer) MessageViewer->text = "LEVEL " + std::to_string(Level) + ending;
+        if (StartTimerView) StartTimerView->SetText(d);
+        if (MessageViewer) MessageViewer->SetText("LEVEL " + std::to_string(Level) + ending);
     };
     if (t > 4.0f) {
         digit("5", "\n 5");

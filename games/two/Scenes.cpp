@@ -127,8 +127,8 @@ engine::WorldTextLabel& WorldText(engine::Runtime& rt, GameObject& parent, const
                                   const std::string& text, float size, Color colour) {
     GameObject& o = Child(rt, name, parent, at);
     auto& t = o.Add<engine::WorldTextLabel>();
-    t.text = text;
-    t.size = size;
+    t.SetText(text);
+    t.SetSize(size);
     t.color = colour;
     return t;
 }
@@ -246,8 +246,8 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     // The waiting screen's own line would vanish with it; the level line rides in front of the eyes.
-    countdown.message->text = English("loading");
-    countdown.message->size = 0.09f;
+    countdown.message->SetText(English("loading"));
+    countdown.message->SetSize(0.09f);
     Localize(countdown.message->gameObject(), "loading");
     engine::WorldTextLabel& message =
         WorldText(rt, *rig.head, "MessageViewer", {0.0f, 0.55f, 2.6f}, "", 0.2f, Color::FromHex(0xFFF4C2));
@@ -258,7 +258,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     WorldText(rt, tutorial, "Text", {0.0f, 0.0f, 0.0f}, English("gametwo_tutorial"), 0.1f, Color::White())
         .box = {1.85f, 0.6f};
     if (auto* label = tutorial.Find("Text")) {
-        label->Get<engine::WorldTextLabel>()->wrap = true;
+        label->Get<engine::WorldTextLabel>()->SetWrap(true);
         Localize(*label, "gametwo_tutorial");
     }
 

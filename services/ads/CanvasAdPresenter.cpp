@@ -20,11 +20,11 @@ engine::UiRect& Rect(engine::GameObject& o) { return o.Add<engine::UiRect>(); }
 
 engine::Label& AddLabel(engine::GameObject& o, const std::string& text, float size) {
     auto& label = o.Add<engine::Label>();
-    label.text = text;
-    label.size = size;
-    label.alignH = engine::TextAlignH::Center;
-    label.alignV = engine::TextAlignV::Middle;
-    label.color = engine::Color::White();
+    label.SetText(text);
+    label.SetSize(size);
+    label.SetAlignH(engine::TextAlignH::Center);
+    label.SetAlignV(engine::TextAlignV::Middle);
+    label.SetColor(engine::Color::White());
     return label;
 }
 
@@ -45,44 +45,44 @@ public:
         // Covers the game so no touch reaches it while the ad is up.
         engine::GameObject& backdrop = rt.CreateObject("Backdrop", &root.transform());
         Rect(backdrop).Stretch();
-        backdrop.Add<engine::Image>().color = kBackdrop;
+        backdrop.Add<engine::Image>().SetColor(kBackdrop);
 
         engine::GameObject& body = rt.CreateObject(kAdCardName, &root.transform());
         Rect(body).Stretch(landscape ? 36.0f : 28.0f);
-        body.Add<engine::Image>().color = card.color;
+        body.Add<engine::Image>().SetColor(card.color);
         body.Add<engine::Button>().AddPressBinding(std::move(presses.body));
 
         engine::GameObject& title = rt.CreateObject(kAdTitleName, &body.transform());
         auto& titleRect = Rect(title);
         titleRect.Anchor({0.5f, 0.8f}, {}, {480.0f, 80.0f});
-        titleRect.pivot = {0.5f, 0.5f};
-        AddLabel(title, card.title, 40.0f).wrap = true;
+        titleRect.SetPivot({0.5f, 0.5f});
+        AddLabel(title, card.title, 40.0f).SetWrap(true);
 
         engine::GameObject& count = rt.CreateObject(kAdCountdownName, &body.transform());
         auto& countRect = Rect(count);
         countRect.Anchor({0.5f, 0.45f}, {}, {240.0f, 180.0f});
-        countRect.pivot = {0.5f, 0.5f};
+        countRect.SetPivot({0.5f, 0.5f});
         countdown_ = &AddLabel(count, "", 144.0f);
 
         engine::GameObject& close = rt.CreateObject(kAdCloseName, &root.transform());
         Rect(close).Anchor({1.0f, 1.0f}, {-12.0f, -12.0f}, {72.0f, 72.0f});
         closeImage_ = &close.Add<engine::Image>();
-        closeImage_->color = kCloseWaiting;
+        closeImage_->SetColor(kCloseWaiting);
         close_ = &close.Add<engine::Button>();
         close_->interactable = false;
         close_->AddPressBinding(std::move(presses.close));
         engine::GameObject& cross = rt.CreateObject("Label", &close.transform());
         Rect(cross).Stretch();
-        AddLabel(cross, "X", 44.0f).color = engine::Color::Black();
+        AddLabel(cross, "X", 44.0f).SetColor(engine::Color::Black());
 
         root_.Set(&root);
     }
 
     void ShowCountdown(int secondsLeft) override {
         if (!isOpen()) return;
-        countdown_->text = secondsLeft > 0 ? std::to_string(secondsLeft) : std::string();
+        countdown_->SetText(secondsLeft > 0 ? std::to_string(secondsLeft) : std::string());
         close_->interactable = secondsLeft <= 0;
-        closeImage_->color = close_->interactable ? kCloseReady : kCloseWaiting;
+        closeImage_->SetColor(close_->interactable ? kCloseReady : kCloseWaiting);
     }
 
 private:

@@ -29,10 +29,10 @@ const Color kChosen = Color::FromHex(0x3F8F5A);
 
 engine::Label& AddLabel(GameObject& o, const std::string& text, float size) {
     auto& l = o.Add<engine::Label>();
-    l.text = text;
-    l.size = size;
-    l.alignH = engine::TextAlignH::Center;
-    l.alignV = engine::TextAlignV::Middle;
+    l.SetText(text);
+    l.SetSize(size);
+    l.SetAlignH(engine::TextAlignH::Center);
+    l.SetAlignV(engine::TextAlignV::Middle);
     return l;
 }
 
@@ -237,7 +237,7 @@ void LocalViewerRuntime::BuildPicker() {
 
     GameObject& panel = rt_.CreateObject("Panel", &root.transform());
     panel.Add<engine::UiRect>().Anchor({0.5f, 0.5f}, {}, {480.0f, 120.0f + 56.0f * (profiles_.size() + 2)});
-    panel.Add<engine::Image>().color = kPanel;
+    panel.Add<engine::Image>().SetColor(kPanel);
 
     float y = -36.0f;
     GameObject& title = rt_.CreateObject("Title", &panel.transform());
@@ -250,7 +250,7 @@ void LocalViewerRuntime::BuildPicker() {
         GameObject& b = rt_.CreateObject(name, &panel.transform());
         b.Add<engine::UiRect>().Anchor({0.5f, 1.0f}, offset, size);
         auto& image = b.Add<engine::Image>();
-        image.color = kButton;
+        image.SetColor(kButton);
         b.Add<engine::Button>().AddPressBinding(std::move(action));
         GameObject& t = rt_.CreateObject("Text", &b.transform());
         t.Add<engine::UiRect>().Stretch();
@@ -279,13 +279,13 @@ void LocalViewerRuntime::BuildPicker() {
 void LocalViewerRuntime::RefreshPicker() {
     if (!picker_) return;
     for (std::size_t i = 0; i < profileButtons_.size(); ++i)
-        profileButtons_[i]->color = profiles_[i].name == pending_.name ? kChosen : kButton;
+        profileButtons_[i]->SetColor(profiles_[i].name == pending_.name ? kChosen : kButton);
     if (separationLabel_) {
         std::ostringstream text;
         text.setf(std::ios::fixed);
         text.precision(1);
         text << "Eye separation " << pending_.profile.eyeSeparation * 1000.0f << " mm";
-        separationLabel_->text = text.str();
+        separationLabel_->SetText(text.str());
     }
 }
 

@@ -87,15 +87,15 @@ TEST(AllMasterRuns, LanguageChangesReachWidgetsOnlyWhenSwitchedOnAgain) {
     engine::SceneRegistry::Add("TestHub2", BuildHub);
     h.Load("TestHub2");
     auto* label = h.rt().Find("Title")->Get<engine::Label>();
-    EXPECT_EQ(label->text, "Continue") << "nothing stored: English";
+    EXPECT_EQ(label->text(), "Continue") << "nothing stored: English";
     AllMaster* m = *AllMaster::master;
     m->SetLanguage(4);
     EXPECT_EQ(h.prefs().GetInt(core::LANGUAGE), 4);
     EXPECT_EQ(h.prefs().SaveCount(), 1);
-    EXPECT_EQ(label->text, "Continue");
+    EXPECT_EQ(label->text(), "Continue");
     label->gameObject().SetActive(false);
     label->gameObject().SetActive(true);
-    EXPECT_EQ(label->text, "Weiter");
+    EXPECT_EQ(label->text(), "Weiter");
 
     m->SetLanguage(9);
     EXPECT_EQ(m->GetText(0), "");

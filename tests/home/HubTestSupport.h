@@ -77,7 +77,7 @@ public:
     std::string Text(const std::string& path) {
         engine::GameObject* o = Obj(path);
         if (!o) return {};
-        if (auto* l = o->GetInChildren<engine::TextLabelBase>(true)) return l->text;
+        if (auto* l = o->GetInChildren<engine::TextLabelBase>(true)) return l->text();
         return {};
     }
     core::AllMaster& master() { return **core::AllMaster::master; }

@@ -65,7 +65,7 @@ TEST(HubLaunch, ModeButtonsLoadTheCardsSceneWithTheRightRenderingMode) {
         EXPECT_TRUE(t.hub().Cover()->enabled());
         EXPECT_TRUE(t.Active(kMode.substr(0, kMode.size() - 1)));
         t.h.Step(20);
-        EXPECT_NEAR(t.hub().Cover()->fillAmount, 1.0f, 1e-4f) << "the cover closes while the player chooses";
+        EXPECT_NEAR(t.hub().Cover()->fillAmount(), 1.0f, 1e-4f) << "the cover closes while the player chooses";
 
         t.master().SDK = 1 - c.sdk;
         ASSERT_TRUE(t.Press(kMode + "Card/" + c.button));

@@ -70,8 +70,8 @@ TEST(Countdown, EachFrameShowsTheFirstRowWhoseStrictBoundTheTimeStillBeats) {
         f.h.Step();  // start-up and the first frame
         f.gc->StartTimer = c.timer;
         f.h.Step();
-        EXPECT_EQ(f.gc->StartTimerView->text, c.digit) << "from " << c.timer << " by " << c.dt;
-        EXPECT_EQ(f.gc->MessageViewer->text, std::string("LEVEL 3\n") + c.digit);
+        EXPECT_EQ(f.gc->StartTimerView->text(), c.digit) << "from " << c.timer << " by " << c.dt;
+        EXPECT_EQ(f.gc->MessageViewer->text(), std::string("LEVEL 3\n") + c.digit);
         EXPECT_TRUE(f.gc->ShowStartTimer);
         EXPECT_EQ(f.gc->started, 0);
     }
@@ -86,7 +86,7 @@ TEST(Countdown, TheLastSecondShowsTheCoverAndZeroUncoversWithTheMaskInPhoneMode)
     EXPECT_TRUE(f.gc->BlackCover->IsActive());
     EXPECT_TRUE(f.gc->WaitingScreen->IsActive());
     f.h.Step(3);  // 0.5, 0.25, 0
-    EXPECT_EQ(f.gc->StartTimerView->text, "0");
+    EXPECT_EQ(f.gc->StartTimerView->text(), "0");
     EXPECT_FALSE(f.gc->WaitingScreen->IsActive());
     EXPECT_TRUE(f.gc->Mask->IsActive());
     EXPECT_TRUE(f.gc->BlackCover->IsActive()) << "never hidden again";
@@ -131,14 +131,14 @@ TEST(Gems, AnEmptyStoreStartsAtZeroAndChangesAreStoredAtOnce) {
     Countdown fresh(0.02f);
     fresh.h.Step();
     EXPECT_EQ(fresh.h.prefs().GetInt("G_2_GMS"), 420);
-    EXPECT_EQ(fresh.gc->GemViewer->text, "0");
+    EXPECT_EQ(fresh.gc->GemViewer->text(), "0");
 
     Countdown f(0.02f);
     f.h.prefs().SetInt("G_2_GMS", 430);
     f.h.Step();
     f.gc->AddGem(5);
     EXPECT_EQ(f.h.prefs().GetInt("G_2_GMS"), 435);
-    EXPECT_EQ(f.gc->GemViewer->text, "15");
+    EXPECT_EQ(f.gc->GemViewer->text(), "15");
     f.gc->CutGem(10);
     f.gc->UpdateGem();
     EXPECT_EQ(f.gc->GetGem(), 6);
@@ -148,9 +148,9 @@ TEST(Gems, AnEmptyStoreStartsAtZeroAndChangesAreStoredAtOnce) {
 TEST(FrameCounter, ShowsTheFramesOfEachSecond) {
     Countdown f(0.25f);
     f.h.Step(3);
-    EXPECT_EQ(f.gc->fps->text, "");
+    EXPECT_EQ(f.gc->fps->text(), "");
     f.h.Step();
-    EXPECT_EQ(f.gc->fps->text, "4");
+    EXPECT_EQ(f.gc->fps->text(), "4");
 }
 
 // --- The viewer runtime in viewer mode ------------------------------------------------------

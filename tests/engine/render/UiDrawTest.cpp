@@ -20,9 +20,7 @@ namespace {
 GameObject& Element(Runtime& rt, const char* name, GameObject& canvas, Rect r) {
     GameObject& o = rt.CreateObject(name, &canvas.transform());
     UiRect& ui = o.Add<UiRect>();
-    ui.anchorMin = ui.anchorMax = ui.pivot = {0, 0};
-    ui.offset = {r.x, r.y};
-    ui.size = {r.width, r.height};
+    ui.Anchor({0, 0}, {r.x, r.y}, {r.width, r.height});
     return o;
 }
 
@@ -49,18 +47,18 @@ TEST(UiDraw, FilledBarsAndTwoLineLabelsReachTheWindow) {
         canvas.Add<Canvas>().scaleWithScreen = false;
         for (const Bar& b : bars) {
             Image& img = Element(rt, b.name, canvas, b.rect).Add<Image>();
-            img.color = b.color;
-            img.fill = b.fill;
-            img.fillFromEnd = b.fromEnd;
-            img.fillAmount = b.fill == FillDirection::Vertical ? 0.5f : 0.25f;
+            img.SetColor(b.color);
+            img.SetFill(b.fill);
+            img.SetFillFromEnd(b.fromEnd);
+            img.SetFillAmount(b.fill == FillDirection::Vertical ? 0.5f : 0.25f);
         }
         TextLabelBase* labels[] = {&Element(rt, "Plain", canvas, {120, 10, 90, 160}).Add<Label>(),
                                    &Element(rt, "Field", canvas, {220, 10, 90, 160}).Add<DistanceFieldLabel>()};
         for (TextLabelBase* l : labels) {
-            l->text = "T\nT";
-            l->size = 48;
-            l->alignH = TextAlignH::Center;
-            l->language = kEnglish;
+            l->SetText("T\nT");
+            l->SetSize(48);
+            l->SetAlignH(TextAlignH::Center);
+            l->SetLanguage(kEnglish);
         }
     });
     h.Step();
@@ -135,8 +133,8 @@ TEST(UiDraw, QuadsOfEveryKindKeepTheirOrderInOneDraw) {
         canvas.Add<Canvas>().scaleWithScreen = false;
         for (const Layer& l : layers) {
             Image& img = Element(rt, l.name, canvas, l.rect).Add<Image>();
-            img.color = l.color;
-            img.texture = l.texture;
+            img.SetColor(l.color);
+            img.SetTexture(l.texture);
         }
     });
     h.Step();

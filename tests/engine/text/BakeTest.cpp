@@ -40,7 +40,7 @@ public:
     static inline int language = kRussian;
     Label* label = nullptr;
 
-    void OnEnabled() override { label->text = std::string(textIn(language).first); }
+    void OnEnabled() override { label->SetText(std::string(textIn(language).first)); }
     Behaviour* filledLabel() const override { return label; }
     std::pair<std::string_view, std::string_view> textIn(int lang) const override {
         return {lang == kChinese ? "关卡完成！奖励 30" : "Уровень пройден! Награда 30", {}};
@@ -123,8 +123,8 @@ TEST(GlyphBakeTest, WarmLayoutOfChangedTextAllocatesNothing) {
         canvas.Add<Canvas>();
         GameObject& score = rt.CreateObject("Score", &canvas.transform());
         score.Add<UiRect>().Anchor({0, 1}, {80, -30}, {160, 60});
-        score.Add<Label>().text = "0";
-        rt.CreateObject("Sign").Add<WorldTextLabel>().text = "Wave 1";
+        score.Add<Label>().SetText("0");
+        rt.CreateObject("Sign").Add<WorldTextLabel>().SetText("Wave 1");
     });
     Label& score = *h.rt().Find("Canvas/Score")->Get<Label>();
     WorldTextLabel& sign = *h.rt().Find("Sign")->Get<WorldTextLabel>();
@@ -132,8 +132,8 @@ TEST(GlyphBakeTest, WarmLayoutOfChangedTextAllocatesNothing) {
     const std::string message = "WAVE 1 COMPLETE";
     const auto play = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
-            score.text.assign(scores[i % 4]);
-            sign.text.assign(message, 0, static_cast<std::size_t>(6 + i % 10));
+            score.SetText(scores[i % 4]);
+            sign.SetText(std::string_view(message).substr(0, static_cast<std::size_t>(6 + i % 10)));
             h.Step();
         }
     };
@@ -154,14 +154,14 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
         canvas.Add<Canvas>();
         GameObject& score = rt.CreateObject("Score", &canvas.transform());
         score.Add<UiRect>().Anchor({0, 1}, {80, -30}, {160, 60});
-        score.Add<Label>().text = "0";
+        score.Add<Label>().SetText("0");
         GameObject& panel = rt.CreateObject("Panel", &canvas.transform());
         panel.Add<UiRect>().Anchor({0.5f, 0.5f}, {0, 0}, {420, 120});
         Label& message = panel.Add<Label>();
-        message.size = 36;
+        message.SetSize(36);
         panel.Add<TableText>().label = &message;
         GameObject& sign = rt.CreateObject("Sign");
-        sign.Add<WorldTextLabel>().text = "Wave 1";
+        sign.Add<WorldTextLabel>().SetText("Wave 1");
         panel.SetActive(false);
     });
     h.Step();
@@ -171,8 +171,8 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
     const auto play = [&](const char* what) {
         const std::size_t baked = fonts.glyphCount();
         panel.SetActive(true);
-        score.text = "2750";
-        sign.text = "WAVE 2 COMPLETE";
+        score.SetText("2750");
+        sign.SetText("WAVE 2 COMPLETE");
         h.Step();
         EXPECT_EQ(fonts.glyphCount(), baked) << what << ": a frame rendered glyphs";
         EXPECT_FALSE(panel.Get<Label>()->layout().glyphs.empty()) << what;

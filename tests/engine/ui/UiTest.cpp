@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/object/Interact.h"
+#include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Controls.h"
 #include "engine/ui/Image.h"
@@ -41,7 +44,7 @@ GameObject& Element(Runtime& rt, const char* name, GameObject& parent, Vec2 cent
     GameObject& o = rt.CreateObject(name, &parent.transform());
     UiRect& r = o.Add<UiRect>();
     r.Anchor({0, 0}, centre, size);
-    r.pivot = {0.5f, 0.5f};
+    r.SetPivot({0.5f, 0.5f});
     return o;
 }
 
@@ -70,11 +73,11 @@ TEST(UiRectTest, AnchorsPivotAndCanvasScalePlaceElements) {
             rt.screen().SetSize(1080, 1920);
             GameObject& o = rt.CreateObject("E", &canvas.transform());
             UiRect& r = o.Add<UiRect>();
-            r.anchorMin = c.anchorMin;
-            r.anchorMax = c.anchorMax;
-            r.pivot = c.pivot;
-            r.offset = c.offset;
-            r.size = c.size;
+            r.SetAnchorMin(c.anchorMin);
+            r.SetAnchorMax(c.anchorMax);
+            r.SetPivot(c.pivot);
+            r.SetOffset(c.offset);
+            r.SetSize(c.size);
         });
         EXPECT_EQ(s.RectOf("Canvas/E"), c.expected) << c.what;
     }
@@ -176,7 +179,7 @@ TEST(UiClickTest, HitsIgnoreInactiveAndCoveredElements) {
         {"an inactive panel takes nothing",
          [](UiScene& s) { s.Find("Canvas/Panel")->SetActive(false); }, true},
         {"a panel that is not a touch target lets it through",
-         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->raycastTarget = false; }, true},
+         [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->SetRaycastTarget(false); }, true},
         {"a disabled panel image lets it through",
          [](UiScene& s) { s.Find("Canvas/Panel")->Get<Image>()->SetEnabled(false); }, true},
         {"an inactive button is not pressed",
@@ -235,9 +238,9 @@ TEST(UiImageTest, FillAmountSizesTheQuad) {
     for (const Case& c : cases) {
         UiScene s([&](Runtime& rt, GameObject& canvas) {
             Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
-            img.fill = c.fill;
-            img.fillAmount = c.amount;
-            img.fillFromEnd = c.fromEnd;
+            img.SetFill(c.fill);
+            img.SetFillAmount(c.amount);
+            img.SetFillFromEnd(c.fromEnd);
         });
         const UiFrame& f = UiSystem::Of(s.h.rt()).uiFrame();
         ASSERT_EQ(f.canvases.size(), 1u);
@@ -247,8 +250,8 @@ TEST(UiImageTest, FillAmountSizesTheQuad) {
     }
     UiScene empty([](Runtime& rt, GameObject& canvas) {
         Image& img = *ImageElement(rt, "Bar", canvas, {200, 250}, {200, 100}).Get<Image>();
-        img.fill = FillDirection::Horizontal;
-        img.fillAmount = 0.0f;
+        img.SetFill(FillDirection::Horizontal);
+        img.SetFillAmount(0.0f);
     });
     EXPECT_TRUE(UiSystem::Of(empty.h.rt()).uiFrame().canvases[0].quads.empty());
 }
@@ -258,9 +261,9 @@ TEST(UiLayoutGroupTest, ChildWidthsFollowChildScaleOnlyWhenAsked) {
         UiScene s([&](Runtime& rt, GameObject& canvas) {
             GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 200});
             auto& g = row.Add<HorizontalLayoutGroup>();
-            g.spacing = 10;
-            g.padding.left = 20;
-            g.useChildScaleWidth = useScale;
+            g.SetSpacing(10);
+            g.SetPadding({.left = 20});
+            g.SetUseChildScaleWidth(useScale);
             for (const char* n : {"A", "B", "C"}) {
                 GameObject& c = ImageElement(rt, n, row, {0, 0}, {100, 80});
                 c.transform().SetLocalScale({0.5f, 0.5f, 1});
@@ -288,8 +291,8 @@ TEST(UiLayoutGroupTest, CardsInARowCarryTheirOwnButtons) {
     UiScene s([&](Runtime& rt, GameObject& canvas) {
         GameObject& row = Element(rt, "Row", canvas, {270, 480}, {540, 300});
         auto& g = row.Add<HorizontalLayoutGroup>();
-        g.spacing = 10;
-        g.useChildScaleWidth = true;
+        g.SetSpacing(10);
+        g.SetUseChildScaleWidth(true);
         const float scales[] = {1.0f, 0.5f, 1.0f};
         for (int i = 0; i < 3; ++i) {
             GameObject& card = ImageElement(rt, i == 0 ? "A" : i == 1 ? "B" : "C", row, {0, 0}, {100, 200});
@@ -317,15 +320,15 @@ TEST(UiLayoutGroupTest, CardsInARowCarryTheirOwnButtons) {
 
 TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
     HorizontalLayoutGroup g;
-    g.spacing = 10;
+    g.SetSpacing(10);
     const std::vector<HorizontalLayoutGroup::Child> kids = {{{100, 40}, {1, 1}, {0.5f, 0.5f}},
                                                             {{50, 20}, {1, 1}, {0.5f, 0.5f}}};
     std::vector<Rect> out;
-    g.childAlignment = ChildAlignment::MiddleCenter;
+    g.SetChildAlignment(ChildAlignment::MiddleCenter);
     g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
     EXPECT_EQ(out[0], Rect(120, 30, 100, 40));
     EXPECT_EQ(out[1], Rect(230, 40, 50, 20));
-    g.childAlignment = ChildAlignment::LowerRight;
+    g.SetChildAlignment(ChildAlignment::LowerRight);
     g.Arrange({0, 0, 400, 100}, {1, 1}, kids, out);
     EXPECT_EQ(out[0], Rect(240, 0, 100, 40));
     EXPECT_EQ(out[1], Rect(350, 0, 50, 20));
@@ -334,8 +337,8 @@ TEST(UiLayoutGroupTest, AlignmentPlacesTheRowInTheParent) {
 TEST(UiFrameTest, CanvasesAreListedInSortOrderForTheRenderer) {
     UiScene s([](Runtime& rt, GameObject& canvas) {
         canvas.Get<Canvas>()->sortOrder = 3;
-        ImageElement(rt, "Back", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Red();
-        ImageElement(rt, "Front", canvas, {100, 100}, {50, 50}).Get<Image>()->color = Color::Blue();
+        ImageElement(rt, "Back", canvas, {100, 100}, {50, 50}).Get<Image>()->SetColor(Color::Red());
+        ImageElement(rt, "Front", canvas, {100, 100}, {50, 50}).Get<Image>()->SetColor(Color::Blue());
         GameObject& low = rt.CreateObject("Low");
         low.Add<Canvas>().sortOrder = -2;
         ImageElement(rt, "Sky", low, {100, 100}, {50, 50});
@@ -375,4 +378,127 @@ TEST(UiFrameTest, WorldCanvasEmitsWorldQuadsAndTakesNoTouches) {
     EXPECT_EQ(f.worldQuads[0].model.MultiplyPoint({0, 0, 0}), Vec3(0, 1, 3));
     s.Tap({270, 480});
     EXPECT_EQ(presses, 0);
+}
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// What the UI hands on: the quads of every list and of the world, and what a touch would hit.
+struct UiSnapshot {
+    std::vector<std::pair<int, std::vector<UiQuad>>> lists;
+    std::vector<WorldQuad> world;
+    std::vector<GameObject*> hits;
+
+    explicit UiSnapshot(const UiSystem& ui) {
+        for (const UiDrawList& l : ui.uiFrame().canvases) lists.emplace_back(l.sortOrder, l.quads);
+        world = ui.uiFrame().worldQuads;
+        for (float x = 5; x < 540; x += 10)
+            for (float y = 5; y < 960; y += 10) hits.push_back(ui.HitTest({x, y}));
+    }
+    bool operator==(const UiSnapshot& o) const {
+        const auto sameQuad = [](const UiQuad& a, const UiQuad& b) {
+            return SameBits(a.rect, b.rect) && SameBits(a.uv, b.uv) && SameBits(a.color, b.color) && a.texture == b.texture;
+        };
+        const auto sameWorld = [](const WorldQuad& a, const WorldQuad& b) {
+            return SameBits(a.model, b.model) && SameBits(a.rect, b.rect) && SameBits(a.uv, b.uv) &&
+                   SameBits(a.color, b.color) && a.texture == b.texture && a.layer == b.layer;
+        };
+        if (lists.size() != o.lists.size() || hits != o.hits) return false;
+        for (std::size_t i = 0; i < lists.size(); ++i)
+            if (lists[i].first != o.lists[i].first ||
+                !std::equal(lists[i].second.begin(), lists[i].second.end(), o.lists[i].second.begin(),
+                            o.lists[i].second.end(), sameQuad))
+                return false;
+        return std::equal(world.begin(), world.end(), o.world.begin(), o.world.end(), sameWorld);
+    }
+};
+
+}  // namespace
+
+// Canvases keep last frame's quads until something under them changes; after every kind of
+// change the kept quads (and touches) must be what laying everything out afresh gives.
+TEST(UiFrameTest, KeptQuadsMatchAFreshLayoutAfterEveryChange) {
+    UiScene s([](Runtime& rt, GameObject& canvas) {
+        canvas.Get<Canvas>()->sortOrder = 1;
+        GameObject& row = Element(rt, "Row", canvas, {270, 800}, {500, 120});
+        auto& group = row.Add<HorizontalLayoutGroup>();
+        group.SetSpacing(10);
+        group.SetUseChildScaleWidth(true);
+        for (const char* n : {"A", "B", "C"}) ImageElement(rt, n, row, {0, 0}, {100, 100});
+        GameObject& bar = ImageElement(rt, "Bar", canvas, {270, 600}, {400, 30});
+        bar.Get<Image>()->SetFill(FillDirection::Horizontal);
+        GameObject& gems = Element(rt, "Gems", canvas, {270, 500}, {300, 60});
+        gems.Add<DistanceFieldLabel>().SetText("Gems: 5");
+        GameObject& group2 = rt.CreateObject("Plain", &canvas.transform());  // no rectangle of its own
+        ImageElement(rt, "Inside", group2, {100, 300}, {80, 80});
+        GameObject& sound = ImageElement(rt, "Sound", canvas, {400, 300}, {80, 40});
+        GameObject& mark = ImageElement(rt, "Mark", sound, {40, 20}, {20, 20});
+        Toggle& toggle = sound.Add<Toggle>();
+        toggle.checkmark = mark.Get<Image>();
+
+        GameObject& over = rt.CreateObject("Over");
+        over.Add<Canvas>().sortOrder = 2;
+        ImageElement(rt, "Badge", over, {50, 50}, {40, 40});
+
+        GameObject& menu = rt.CreateObject("Menu");
+        menu.transform().SetPosition({0, 1, 3});
+        Canvas& world = menu.Add<Canvas>();
+        world.space = CanvasSpace::World;
+        world.referenceSize = {400, 200};
+        ImageElement(rt, "Resume", menu, {200, 100}, {100, 40});
+    });
+    Runtime& rt = s.h.rt();
+    UiSystem& ui = UiSystem::Of(rt);
+    const auto rect = [&](const char* path) { return s.Find(path)->Get<UiRect>(); };
+    const auto image = [&](const char* path) { return s.Find(path)->Get<Image>(); };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"offset", [&] { rect("Canvas/Bar")->SetOffset({260, 610}); }},
+        {"anchors", [&] { rect("Canvas/Bar")->SetAnchorMax({1, 0}); }},
+        {"size in a row", [&] { rect("Canvas/Row/B")->SetSize({60, 100}); }},
+        {"scale animation", [&] { s.Find("Canvas/Row/A")->transform().SetLocalScale({0.8f, 0.8f, 1}); }},
+        {"parent scaled", [&] { s.Find("Canvas/Row")->transform().SetLocalScale({1.1f, 1.1f, 1}); }},
+        {"colour", [&] { image("Canvas/Row/C")->SetColor(Color::Red()); }},
+        {"fill", [&] { image("Canvas/Bar")->SetFillAmount(0.3f); }},
+        {"text", [&] { s.Find("Canvas/Gems")->Get<DistanceFieldLabel>()->SetText("Gems: 120"); }},
+        {"text size", [&] { s.Find("Canvas/Gems")->Get<DistanceFieldLabel>()->SetSize(40); }},
+        {"row child off", [&] { s.Find("Canvas/Row/B")->SetActive(false); }},
+        {"row child on", [&] { s.Find("Canvas/Row/B")->SetActive(true); }},
+        {"sibling order", [&] { s.Find("Canvas/Row/C")->transform().SetSiblingIndex(0); }},
+        {"group spacing", [&] { s.Find("Canvas/Row")->Get<HorizontalLayoutGroup>()->SetSpacing(30); }},
+        {"plain parent off", [&] { s.Find("Canvas/Plain")->SetActive(false); }},
+        {"graphic off", [&] { image("Canvas/Row/A")->SetEnabled(false); }},
+        {"touches off", [&] { image("Canvas/Sound")->SetRaycastTarget(false); }},
+        {"toggle shows its mark", [&] { s.Find("Canvas/Sound")->Get<Toggle>()->SetIsOn(true); }},
+        {"moved to the other canvas", [&] { s.Find("Canvas/Bar")->transform().SetParent(&s.Find("Over")->transform(), false); }},
+        {"element made", [&] { ImageElement(rt, "New", *s.Find("Canvas"), {300, 100}, {50, 50}); }},
+        {"element removed", [&] { rt.Remove(*s.Find("Over/Badge")); }},
+        {"canvas order", [&] { s.Find("Over")->Get<Canvas>()->sortOrder = 0; }},
+        {"screen turned", [&] { rt.screen().SetSize(960, 540); }},
+        {"reference size", [&] { s.Find("Canvas")->Get<Canvas>()->referenceSize = {960, 540}; }},
+        {"world canvas moved", [&] { s.Find("Menu")->transform().SetPosition({1, 1, 3}); }},
+        {"world element", [&] { rect("Menu/Resume")->SetSize({150, 40}); }},
+    };
+    UiSnapshot before(ui);
+    for (const auto& c : cases) {
+        c.change();
+        s.h.Step();
+        s.h.Step();  // a removal lands at the end of the frame
+        const UiSnapshot kept(ui);
+        EXPECT_FALSE(kept == before) << c.what << ": the change shows";
+        for (const char* name : {"Canvas", "Over", "Menu"}) {
+            Canvas* canvas = s.Find(name)->Get<Canvas>();
+            canvas->SetEnabled(false);  // switched on again, a canvas is laid out afresh
+            canvas->SetEnabled(true);
+        }
+        ui.Layout(rt);
+        EXPECT_TRUE(kept == UiSnapshot(ui)) << c.what;
+        before = kept;
+    }
 }

@@ -23,7 +23,7 @@ TEST(GameOneCountdown, CountsDownThenShowsTheMenuInPhoneMode) {
     for (Row r : {Row{1, "5", false}, Row{5, "5", false}, Row{15, "4", false}, Row{25, "3", false},
                   Row{35, "2", false}, Row{45, "1", false}, Row{51, "0", true}, Row{52, "0", true}}) {
         while (h.rt().time().frameCount < r.frames) h.Step();
-        EXPECT_EQ(a.digit->text, r.digit) << "after frame " << r.frames;
+        EXPECT_EQ(a.digit->text(), r.digit) << "after frame " << r.frames;
         EXPECT_EQ(a.blackCover->IsActive(), r.cover) << "after frame " << r.frames;
         EXPECT_FALSE(a.menu->IsActive());
     }
@@ -104,9 +104,9 @@ TEST(GameOneRun, ABatReachingThePlayerEndsTheRun) {
         ASSERT_TRUE(a.gameOver->IsActive()) << what;
         EXPECT_TRUE(run.h.log().Contains("Kill"));
         EXPECT_TRUE(a.pointer->IsActive());
-        EXPECT_EQ(a.score->text, std::to_string(c.kills)) << what;
+        EXPECT_EQ(a.score->text(), std::to_string(c.kills)) << what;
         const int best = std::max(c.stored, c.kills);
-        EXPECT_EQ(a.maxScore->text, std::to_string(best)) << what;
+        EXPECT_EQ(a.maxScore->text(), std::to_string(best)) << what;
         EXPECT_EQ(run.h.prefs().GetInt("G_2_Max_Kill"), best) << what;
         EXPECT_EQ(run.h.prefs().HasKey("G_2_Max_Kill"), best > 0) << what << ": stored only when strictly beaten";
         EXPECT_FALSE(*GOneEnemySpawner::AllowSpawn);
@@ -130,7 +130,7 @@ TEST(GameOneRun, RestartStartsOverButResumeKeepsTheKillsAndTheDifficulty) {
         const float counter = a.spawner->EnemyCounter;
         a.gc->RestartLevel();
         EXPECT_EQ(a.gc->GetScore(), 0);
-        EXPECT_EQ(a.live->text, "0");
+        EXPECT_EQ(a.live->text(), "0");
         EXPECT_EQ(*GOneEnemySpawner::EnemySpeed, 5.0f);
         EXPECT_EQ(*GOneEnemySpawner::EnemyHealth, 1.0f);
         EXPECT_EQ(*GOneEnemySpawner::SpawnDelay, 3.0f);
@@ -153,9 +153,9 @@ TEST(GameOneRun, RestartStartsOverButResumeKeepsTheKillsAndTheDifficulty) {
         EXPECT_FALSE(a.gameOver->IsActive());
         EXPECT_EQ(a.gc->gemBalance(), 2);
         EXPECT_EQ(run.h.prefs().GetInt("G_2_GMS"), 422);
-        EXPECT_EQ(a.gemLabel->text, "2");
+        EXPECT_EQ(a.gemLabel->text(), "2");
         a.pc->DoScore();
-        EXPECT_EQ(a.live->text, "3") << "the resumed run goes on counting";
+        EXPECT_EQ(a.live->text(), "3") << "the resumed run goes on counting";
     }
 }
 
@@ -175,7 +175,7 @@ TEST(GameOneRun, ResumeCostsFiveGemsAndNeedsThem) {
         EXPECT_EQ(a.gameOver->IsActive(), !c.resumes) << c.balance << " gems";
         EXPECT_EQ(*GOneEnemySpawner::AllowSpawn, c.resumes) << c.balance << " gems";
         EXPECT_EQ(h.prefs().GetInt("G_2_GMS"), 420 + c.left) << c.balance << " gems";
-        EXPECT_EQ(a.gemLabel->text, std::to_string(c.left)) << c.balance << " gems";
+        EXPECT_EQ(a.gemLabel->text(), std::to_string(c.left)) << c.balance << " gems";
     }
 }
 
@@ -184,7 +184,7 @@ TEST(GameOneGems, AShotGemHidesAndAddsOneToTheStoredBalance) {
     h.prefs().SetInt("G_2_GMS", 420 + 3);
     Arena a = BuildArena(h);
     h.Step();
-    EXPECT_EQ(a.gemLabel->text, "3");
+    EXPECT_EQ(a.gemLabel->text(), "3");
     a.gems[1]->SetActive(true);
     engine::GameObject& shot = h.rt().Create(BuildBullet, {0, 1, 0}, engine::Quat::Identity());
     shot.transform().SetPosition({0, 1, 0});
@@ -192,7 +192,7 @@ TEST(GameOneGems, AShotGemHidesAndAddsOneToTheStoredBalance) {
     EXPECT_FALSE(a.gems[1]->IsActive());
     EXPECT_EQ(h.prefs().GetInt("G_2_GMS"), 424);
     EXPECT_FALSE(h.prefs().HasUnsavedChanges());
-    EXPECT_EQ(a.gemLabel->text, "4");
+    EXPECT_EQ(a.gemLabel->text(), "4");
 }
 
 TEST(GameOneWayHome, TheBackKeyLeadsHomeInBothModesAndTheLobbyButtonByMode) {

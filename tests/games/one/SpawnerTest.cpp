@@ -148,7 +148,7 @@ TEST(GameOneEnemy, DiesOnTheHitThatReachesItsHealth) {
         EXPECT_TRUE(b.Child(1)->IsActive());
         EXPECT_FALSE(bat->SelfCollider->enabled());
         EXPECT_EQ(a.gc->GetScore(), 1);
-        EXPECT_EQ(a.live->text, "1");
+        EXPECT_EQ(a.live->text(), "1");
 
         // A dead bat stays put; a reset brings it back whole.
         const engine::Vec3 where = b.transform().position();

@@ -18,9 +18,9 @@ TEST(GameTwoFlow, FirstVisitStoresGemsAndRunsTwoCountdownsTheSecondWithTheTutori
     h.Step();
     EXPECT_EQ(h.prefs().GetInt("G_2_GMS"), 420);
     EXPECT_EQ(r.gc->Level, 0);
-    EXPECT_EQ(r.message->text, "LEVEL 0\n 5");
+    EXPECT_EQ(r.message->text(), "LEVEL 0\n 5");
     h.StepSeconds(1.2f);
-    EXPECT_EQ(r.message->text, "LEVEL 0\n4");
+    EXPECT_EQ(r.message->text(), "LEVEL 0\n4");
     h.StepSeconds(4.2f);  // past -0.3: the loading countdown hands over to the tutorial one
     EXPECT_TRUE(r.tutorial->IsActive());
     EXPECT_FALSE(r.pc->AllowMove);
@@ -35,16 +35,16 @@ TEST(GameTwoFlow, LevelThreeMessageAndTheStoredLevelGrowingAtTheEndPoint) {
     h.prefs().SetInt("Wobrel_Level", 3);
     Runner r = BuildRunner(h);
     h.Step();
-    EXPECT_EQ(r.message->text, "LEVEL 3\n 5");
+    EXPECT_EQ(r.message->text(), "LEVEL 3\n 5");
     EXPECT_EQ(r.gc->designLength(), 55);
     r.gc->EndPointReached();
-    EXPECT_EQ(r.message->text, "LEVEL 3\n\nLEVEL COMPLETES");
+    EXPECT_EQ(r.message->text(), "LEVEL 3\n\nLEVEL COMPLETES");
     h.StepSeconds(5.98f);
     EXPECT_EQ(h.prefs().GetInt("Wobrel_Level"), 3);
     h.StepSeconds(0.04f);
     EXPECT_EQ(h.prefs().GetInt("Wobrel_Level"), 4);
     EXPECT_EQ(r.gc->designLength(), 60);
-    EXPECT_EQ(r.message->text, "LEVEL 4\n 5");
+    EXPECT_EQ(r.message->text(), "LEVEL 4\n 5");
 }
 
 TEST(GameTwoFlow, ResumeWalksTheDesignAndCosts5GemsFrom425NotFrom424) {
@@ -67,7 +67,7 @@ TEST(GameTwoFlow, ResumeWalksTheDesignAndCosts5GemsFrom425NotFrom424) {
             EXPECT_FALSE(r.gc->IsGameOver());
             EXPECT_FALSE(r.gameOver->IsActive());
             EXPECT_TRUE(r.gc->ResumeRequest);
-            EXPECT_EQ(r.message->text, "LEVEL 0\n5");
+            EXPECT_EQ(r.message->text(), "LEVEL 0\n5");
         } else {
             EXPECT_EQ(h.prefs().GetInt("G_2_GMS"), 424);
             EXPECT_TRUE(r.gc->IsGameOver());

@@ -70,7 +70,7 @@ TEST(GameTwoRun, SteeringAlongThePathCompletesLevelZeroAndTheNextStartsSixSecond
     ASSERT_TRUE(s.pc->AllowMove) << "the run starts when the second countdown ends";
     ASSERT_TRUE(RunLevel(h, s, 120.0f)) << "stopped at tile " << s.gc->CloseCounter << " of "
                                         << s.gc->designLength() << ", at " << s.pc->gameObject().transform().position();
-    EXPECT_EQ(s.gc->MessageViewer->text, "LEVEL 0\n\nLEVEL COMPLETES");
+    EXPECT_EQ(s.gc->MessageViewer->text(), "LEVEL 0\n\nLEVEL COMPLETES");
     EXPECT_EQ(h.prefs().GetInt("Wobrel_Level"), 0);
     h.StepSeconds(5.9f);
     EXPECT_EQ(s.gc->Level, 0);
@@ -78,7 +78,7 @@ TEST(GameTwoRun, SteeringAlongThePathCompletesLevelZeroAndTheNextStartsSixSecond
     EXPECT_EQ(s.gc->Level, 1);
     EXPECT_EQ(h.prefs().GetInt("Wobrel_Level"), 1);
     EXPECT_EQ(s.gc->designLength(), 45);
-    EXPECT_EQ(s.gc->MessageViewer->text.rfind("LEVEL 1\n", 0), 0u);
+    EXPECT_EQ(s.gc->MessageViewer->text().rfind("LEVEL 1\n", 0), 0u);
 }
 
 TEST(GameTwoRun, LookingAwayFallsAndAResumeFor5GemsPutsTheRunnerAboveTheOldestTile) {
