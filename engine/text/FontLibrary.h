@@ -151,6 +151,10 @@ public:
 
     // Renders the glyphs of a text into the atlas of the size class now.
     void Bake(std::string_view utf8, int language, std::string_view preferred, int sizeClass, bool distanceField);
+    // True when every glyph of the text was looked up in the atlas of the size class already,
+    // so laying it out there renders nothing. Allocates nothing.
+    bool Holds(std::string_view utf8, int language, std::string_view preferred, int sizeClass,
+               bool distanceField) const;
     // The language localized texts are shown in; true when that changed, and the texts a scene
     // may show need baking again (BakeSceneText in Labels.h).
     bool ShowLanguage(int language);
@@ -159,6 +163,9 @@ public:
     std::vector<const UiTexture*> Pages() const;
 
 private:
+    uint64_t LookupKey(char32_t codePoint, int language, std::string_view preferred, int sizeClass,
+                       bool distanceField) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<LanguageFonts> languages_;

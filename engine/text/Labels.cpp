@@ -34,6 +34,12 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     style.distanceField = distanceField;
     style.language = language;
     style.font = s.font;
+    // Plain glyphs are sharp at one step: the label stays on the last step that held its text.
+    if (!distanceField) {
+        const int step = FontLibrary::SizeClass(size, false);
+        if (heldStep_ == 0 || fonts.Holds(s.text, language, s.font, step, false)) heldStep_ = step;
+        style.heldSizeClass = heldStep_;
+    }
     LayoutText(fonts, s.text, style, box, layout_);
     key_ = s;
     sizeKey_ = size;
@@ -106,7 +112,10 @@ struct SceneBake {
         bool distanceField = true;
         if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
             distanceField = label->distanceField();
-            if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
+            if (!distanceField) {
+                sizeClass = PlainSizeClass(runtime, *label);
+                label->BakedAt(sizeClass);
+            }
         } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
             return;
         }

@@ -37,6 +37,8 @@ class CachedTextLayout {
 public:
     const TextLayout& Get(FontLibrary& fonts, const TextSettings& s, float size, Vec2 box, bool distanceField);
     const TextLayout& last() const { return layout_; }
+    // Plain glyphs are drawn from this atlas step until the step of the size drawn holds the text.
+    void Hold(int sizeClass) { heldStep_ = sizeClass; }
 
 private:
     TextSettings key_;
@@ -44,6 +46,7 @@ private:
     Vec2 boxKey_;
     int languageKey_ = -2;
     bool valid_ = false;
+    int heldStep_ = 0;  // the plain atlas step drawn from (see TextStyle::heldSizeClass)
     TextLayout layout_;
 };
 
@@ -54,6 +57,9 @@ public:
     // The layout of the last frame drawn (screen pixels, from the label's bottom left).
     const TextLayout& layout() const { return cache_.last(); }
     bool distanceField() const { return distanceField_; }
+    // The step a plain label's texts were baked at: it draws from there, scaled, when an animation
+    // or auto-shrink takes it to a step its text is not baked in.
+    void BakedAt(int sizeClass) { cache_.Hold(sizeClass); }
 
 protected:
     explicit TextLabelBase(bool distanceField) : distanceField_(distanceField) { raycastTarget = false; }
