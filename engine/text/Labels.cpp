@@ -151,6 +151,11 @@ void BakeSceneText(Runtime& runtime) {
     for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }
 
+void BakeText(Runtime& runtime, GameObject& root) {
+    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    bake.Object(root);
+}
+
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }
 void WorldTextLabel::OnDisabled() { UiSystem::Of(runtime()).Unregister(*this); }
 

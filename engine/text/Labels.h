@@ -17,6 +17,7 @@
 namespace engine {
 
 class FontLibrary;
+class GameObject;
 class Runtime;
 
 // What the text components share: the text, its look and a layout redone only on change.
@@ -113,5 +114,7 @@ public:
 // fills it in the language shown (FontLibrary::ShowLanguage), and capitals and digits for
 // messages made in play. Run before a scene's first frame and when the language changes.
 void BakeSceneText(Runtime& runtime);
+// The same for one tree made in play (an overlay, a panel), before a frame lays it out.
+void BakeText(Runtime& runtime, GameObject& root);
 
 }  // namespace engine
