@@ -436,6 +436,7 @@ void HomeController::OpenLanguageDialog() {
     Show(LanguageDialog);
     core::AllMaster* m = *core::AllMaster::master;
     const int lang = m ? m->Language : 0;
+    engine::BakeOtherLanguagesLater(runtime());  // a few glyphs a frame while the player reads the choices
     if (lang >= 0 && lang < static_cast<int>(Languages.size()) && Languages[lang]) Languages[lang]->SetIsOn(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -428,6 +429,37 @@ bool FontLibrary::Holds(std::string_view utf8, int lang, std::string_view prefer
     return AllDrawn(utf8, [&](char32_t cp) {
         return glyphLookups_.count(LookupKey(cp, lang, preferred, sizeClass, distanceField)) > 0;
     });
+}
+
+void FontLibrary::BakeLater(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                            bool distanceField) {
+    lang = Resolve(lang);
+    std::string_view font;  // the library's own copy: the queue outlives the caller's text
+    for (const std::string& key : fontOrder_)
+        if (key == preferred) font = key;
+    AllDrawn(utf8, [&](char32_t cp) {
+        if (!glyphLookups_.count(LookupKey(cp, lang, font, sizeClass, distanceField)))
+            queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        return true;
+    });
+}
+
+bool FontLibrary::BakeQueued(double seconds) {
+    if (queueNext_ >= queue_.size()) return false;
+    const auto start = std::chrono::steady_clock::now();
+    bool rendered = false;
+    while (queueNext_ < queue_.size()) {
+        const Queued& q = queue_[queueNext_];
+        if (!glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) {
+            if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+                return true;
+            Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);
+            rendered = true;
+        }
+        ++queueNext_;
+    }
+    DropQueued();  // keeps its capacity for the next time
+    return false;
 }
 
 bool FontLibrary::ShowLanguage(int lang) {

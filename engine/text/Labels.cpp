@@ -1,9 +1,12 @@
 #include "engine/text/Labels.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/object/Shared.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
@@ -104,7 +107,14 @@ constexpr std::string_view kCapitals = "!?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 struct SceneBake {
     Runtime& runtime;
     FontLibrary& fonts;
+    int language;  // the language localized texts are filled in; -1: none yet
+    bool later;    // queued for FontLibrary::BakeQueued instead of rendered now
     std::vector<std::pair<int, std::string>> messageFonts;  // language and font with kCapitals baked
+
+    void Bake(std::string_view text, int lang, std::string_view font, int sizeClass, bool distanceField) {
+        if (later) fonts.BakeLater(text, lang, font, sizeClass, distanceField);
+        else fonts.Bake(text, lang, font, sizeClass, distanceField);
+    }
 
     // Into the atlas the component draws from, when it is a text component.
     void Label(Component& c, std::string_view text, int language, std::string_view font) {
@@ -114,30 +124,30 @@ struct SceneBake {
             distanceField = label->distanceField();
             if (!distanceField) {
                 sizeClass = PlainSizeClass(runtime, *label);
-                label->BakedAt(sizeClass);
+                if (!later) label->BakedAt(sizeClass);
             }
         } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
             return;
         }
-        fonts.Bake(text, language, font, sizeClass, distanceField);
+        Bake(text, language, font, sizeClass, distanceField);
         if (text.find_first_of("0123456789") != std::string_view::npos)
-            fonts.Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
+            Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
         if (!distanceField) return;
         std::pair<int, std::string> messageFont{fonts.Resolve(language), font};
         if (std::find(messageFonts.begin(), messageFonts.end(), messageFont) != messageFonts.end()) return;
         messageFonts.push_back(std::move(messageFont));
-        fonts.Bake(kNumberGlyphs, language, font, sizeClass, true);
-        fonts.Bake(kCapitals, language, font, sizeClass, true);
+        Bake(kNumberGlyphs, language, font, sizeClass, true);
+        Bake(kCapitals, language, font, sizeClass, true);
     }
 
     void Object(GameObject& o) {
         for (const auto& c : o.components()) {
             if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
                 Label(*c, settings->text, settings->language, settings->font);
-            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.shownLanguage() >= 0)
+            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && language >= 0)
                 if (Behaviour* label = filler->filledLabel()) {
-                    const auto [text, font] = filler->textIn(fonts.shownLanguage());
-                    Label(*label, text, fonts.shownLanguage(), font);
+                    const auto [text, font] = filler->textIn(language);
+                    Label(*label, text, language, font);
                 }
         }
         for (Transform* child : o.transform().children()) Object(child->gameObject());
@@ -147,13 +157,57 @@ struct SceneBake {
 }  // namespace
 
 void BakeSceneText(Runtime& runtime) {
-    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    SceneBake bake{runtime, FontLibrary::Shared(), FontLibrary::Shared().shownLanguage(), false, {}};
     for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }
 
 void BakeText(Runtime& runtime, GameObject& root) {
-    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    SceneBake bake{runtime, FontLibrary::Shared(), FontLibrary::Shared().shownLanguage(), false, {}};
     bake.Object(root);
+}
+
+namespace {
+
+// Texts the scene may show soon, baked a little each frame: first the walk of one language (which
+// queues the glyphs it lacks), then a few glyphs a frame until the queue is empty.
+struct LaterLanguages {
+    int scene = 0;          // the scene they were asked for
+    uint64_t pending = 0;   // languages whose walk is still to come
+    uint64_t walked = 0;    // languages walked for that scene
+};
+Shared<LaterLanguages> laterLanguages;
+constexpr double kQueuedSecondsPerFrame = 0.1e-3;
+
+uint64_t Bit(int language) { return uint64_t{1} << language; }
+
+// The state for the active scene: what was asked for another scene is forgotten.
+LaterLanguages& LaterFor(Runtime& runtime) {
+    LaterLanguages& l = laterLanguages;
+    if (l.scene != runtime.activeSceneId()) {
+        l = LaterLanguages{runtime.activeSceneId()};
+        FontLibrary::Shared().DropQueued();
+    }
+    return l;
+}
+
+}  // namespace
+
+void BakeOtherLanguagesLater(Runtime& runtime) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    LaterLanguages& l = LaterFor(runtime);
+    for (int language = 0; language < std::min(fonts.languageCount(), 64); ++language)
+        if (language != fonts.shownLanguage() && !(l.walked & Bit(language))) l.pending |= Bit(language);
+}
+
+void BakeQueuedText(Runtime& runtime) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    LaterLanguages& l = LaterFor(runtime);
+    if (fonts.BakeQueued(kQueuedSecondsPerFrame) || !l.pending) return;
+    const int language = std::countr_zero(l.pending);
+    l.pending &= ~Bit(language);
+    l.walked |= Bit(language);
+    SceneBake bake{runtime, fonts, language, true, {}};
+    for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }

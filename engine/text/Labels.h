@@ -116,5 +116,11 @@ public:
 void BakeSceneText(Runtime& runtime);
 // The same for one tree made in play (an overlay, a panel), before a frame lays it out.
 void BakeText(Runtime& runtime, GameObject& root);
+// Bakes what BakeSceneText would in each language but the one shown (the choices a language
+// dialog offers), a little each frame from the next on, so the frame that picks one renders
+// little. Each language once per scene.
+void BakeOtherLanguagesLater(Runtime& runtime);
+// A frame's share of that: the UI runs it each frame.
+void BakeQueuedText(Runtime& runtime);
 
 }  // namespace engine

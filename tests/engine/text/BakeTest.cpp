@@ -44,7 +44,9 @@ public:
     void OnEnabled() override { label->text = std::string(textIn(language).first); }
     Behaviour* filledLabel() const override { return label; }
     std::pair<std::string_view, std::string_view> textIn(int lang) const override {
-        return {lang == kChinese ? "关卡完成！奖励 30" : "Уровень пройден! Награда 30", {}};
+        if (lang == kChinese) return {"关卡完成！奖励 30", {}};
+        if (lang == kJapanese) return {"ステージクリア！報酬 30", {}};
+        return {"Уровень пройден! Награда 30", {}};
     }
 };
 
@@ -189,6 +191,15 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
              TableText::language = kChinese;  // as the settings screen does: bake, then turn the texts on again
              ASSERT_TRUE(fonts.ShowLanguage(kChinese));
              BakeSceneText(h.rt());
+         }},
+        {"a language baked ahead while its choice shows", [&] {
+             BakeOtherLanguagesLater(h.rt());
+             h.Step(400);
+             const std::size_t ahead = fonts.glyphCount();
+             TableText::language = kJapanese;
+             ASSERT_TRUE(fonts.ShowLanguage(kJapanese));
+             BakeSceneText(h.rt());
+             EXPECT_EQ(fonts.glyphCount(), ahead) << "picking the language rendered glyphs";
          }},
         {"a tab switch scaling its icon up", [&] { icon.transform().SetLocalScale({1.0f, 1.6f, 1.0f}); }, 1.6f},
         {"the screen turning for a game", [&] { h.rt().screen().SetOrientation(Orientation::LandscapeLeft); },
