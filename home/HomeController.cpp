@@ -73,6 +73,9 @@ void HomeController::OnStart() {
     *homeController = this;
     adManager = *AdManager::live;
 
+    // The other languages' glyphs, baked a little each frame while the player sees the choices.
+    engine::BakeOtherLanguagesWhileShown(
+        runtime(), {LanguageDialog, NavigationPanels.size() > 3 ? NavigationPanels[3] : nullptr});
     if (*ShowSupport) Show(SupportDialog);
     *ShowSupport = true;
 
@@ -436,7 +439,6 @@ void HomeController::OpenLanguageDialog() {
     Show(LanguageDialog);
     core::AllMaster* m = *core::AllMaster::master;
     const int lang = m ? m->Language : 0;
-    engine::BakeOtherLanguagesLater(runtime());  // a few glyphs a frame while the player reads the choices
     if (lang >= 0 && lang < static_cast<int>(Languages.size()) && Languages[lang]) Languages[lang]->SetIsOn(true);
 }
 

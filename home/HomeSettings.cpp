@@ -3,7 +3,6 @@
 #include "core/AllMaster.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Preferences.h"
-#include "engine/text/Labels.h"
 #include "engine/ui/Controls.h"
 
 namespace home {
@@ -14,7 +13,6 @@ void HomeSettings::OnEnabled() {
     core::AllMaster* m = *core::AllMaster::master;
     const int lang = m ? m->Language : 0;
     if (lang >= 0 && lang < static_cast<int>(Languages.size()) && Languages[lang]) Languages[lang]->SetIsOn(true);
-    engine::BakeOtherLanguagesLater(runtime());  // a few glyphs a frame while the panel shows the choices
     if (VrModeSwitch) VrModeSwitch->SetIsOn(VrState);
     if (SoundSwitch) SoundSwitch->SetIsOn(IsSound);
 }

@@ -1,11 +1,12 @@
 #include "engine/text/Labels.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
+#include <array>
+#include <initializer_list>
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/object/Ref.h"
 #include "engine/object/Shared.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -168,19 +169,16 @@ void BakeText(Runtime& runtime, GameObject& root) {
 
 namespace {
 
-// Texts the scene may show soon, baked a little each frame: first the walk of one language (which
-// queues the glyphs it lacks), then a few glyphs a frame until the queue is empty.
+// The other languages' glyphs, queued when the scene starts and baked a little each frame while
+// it shows their choices.
 struct LaterLanguages {
-    int scene = 0;          // the scene they were asked for
-    uint64_t pending = 0;   // languages whose walk is still to come
-    uint64_t walked = 0;    // languages walked for that scene
+    int scene = 0;  // the scene they were queued for
+    std::array<Ref<GameObject>, 4> choices{};
 };
 Shared<LaterLanguages> laterLanguages;
 constexpr double kQueuedSecondsPerFrame = 0.1e-3;
 
-uint64_t Bit(int language) { return uint64_t{1} << language; }
-
-// The state for the active scene: what was asked for another scene is forgotten.
+// The state for the active scene: what was queued for another scene is forgotten.
 LaterLanguages& LaterFor(Runtime& runtime) {
     LaterLanguages& l = laterLanguages;
     if (l.scene != runtime.activeSceneId()) {
@@ -192,22 +190,26 @@ LaterLanguages& LaterFor(Runtime& runtime) {
 
 }  // namespace
 
-void BakeOtherLanguagesLater(Runtime& runtime) {
+void BakeOtherLanguagesWhileShown(Runtime& runtime, std::initializer_list<GameObject*> choices) {
     FontLibrary& fonts = FontLibrary::Shared();
     LaterLanguages& l = LaterFor(runtime);
-    for (int language = 0; language < std::min(fonts.languageCount(), 64); ++language)
-        if (language != fonts.shownLanguage() && !(l.walked & Bit(language))) l.pending |= Bit(language);
+    for (int language = 0; language < fonts.languageCount(); ++language) {
+        if (language == fonts.shownLanguage()) continue;
+        SceneBake bake{runtime, fonts, language, true, {}};
+        for (GameObject* root : runtime.Roots()) bake.Object(*root);
+    }
+    std::size_t i = 0;
+    for (GameObject* o : choices)
+        if (o && i < l.choices.size()) l.choices[i++].Set(o);
 }
 
 void BakeQueuedText(Runtime& runtime) {
-    FontLibrary& fonts = FontLibrary::Shared();
     LaterLanguages& l = LaterFor(runtime);
-    if (fonts.BakeQueued(kQueuedSecondsPerFrame) || !l.pending) return;
-    const int language = std::countr_zero(l.pending);
-    l.pending &= ~Bit(language);
-    l.walked |= Bit(language);
-    SceneBake bake{runtime, fonts, language, true, {}};
-    for (GameObject* root : runtime.Roots()) bake.Object(*root);
+    for (const Ref<GameObject>& shown : l.choices)
+        if (GameObject* o = shown.Get(); o && o->IsActiveInTree()) {
+            FontLibrary::Shared().BakeQueued(kQueuedSecondsPerFrame);
+            return;
+        }
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }

@@ -2,6 +2,7 @@
 // Text components. Label draws plain glyphs sharp at its size; DistanceFieldLabel draws from a
 // distance-field atlas (one atlas for every size, crisp when scaled); WorldTextLabel places
 // distance-field text in the 3D scene (scores over targets, signs). All can be read by scripts.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -116,10 +117,10 @@ public:
 void BakeSceneText(Runtime& runtime);
 // The same for one tree made in play (an overlay, a panel), before a frame lays it out.
 void BakeText(Runtime& runtime, GameObject& root);
-// Bakes what BakeSceneText would in each language but the one shown (the choices a language
-// dialog offers), a little each frame from the next on, so the frame that picks one renders
-// little. Each language once per scene.
-void BakeOtherLanguagesLater(Runtime& runtime);
+// Queues what BakeSceneText would render in each language but the one shown, to be baked a little
+// each frame while one of the objects offering the languages (a language dialog, a settings
+// panel) is on: the frame that picks one renders next to none. For the active scene only.
+void BakeOtherLanguagesWhileShown(Runtime& runtime, std::initializer_list<GameObject*> choices);
 // A frame's share of that: the UI runs it each frame.
 void BakeQueuedText(Runtime& runtime);
 

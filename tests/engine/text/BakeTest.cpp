@@ -193,7 +193,7 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
              BakeSceneText(h.rt());
          }},
         {"a language baked ahead while its choice shows", [&] {
-             BakeOtherLanguagesLater(h.rt());
+             BakeOtherLanguagesWhileShown(h.rt(), {h.rt().Find("Canvas")});
              h.Step(400);
              const std::size_t ahead = fonts.glyphCount();
              TableText::language = kJapanese;
