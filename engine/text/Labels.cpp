@@ -143,7 +143,8 @@ struct SceneBake {
 
     void Object(GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* settings = dynamic_cast<TextSettings*>(c.get()))
+            // A label's own text is in the language shown, baked already when baking ahead.
+            if (auto* settings = dynamic_cast<TextSettings*>(c.get()); settings && !later)
                 Label(*c, settings->text, settings->language, settings->font);
             if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && language >= 0)
                 if (Behaviour* label = filler->filledLabel()) {
