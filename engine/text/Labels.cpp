@@ -177,7 +177,7 @@ struct LaterLanguages {
     std::array<Ref<GameObject>, 4> choices{};
 };
 Shared<LaterLanguages> laterLanguages;
-constexpr double kQueuedSecondsPerFrame = 0.1e-3;
+constexpr double kQueuedSecondsPerFrame = 0.2e-3;
 
 // The state for the active scene: what was queued for another scene is forgotten.
 LaterLanguages& LaterFor(Runtime& runtime) {
