@@ -444,22 +444,19 @@ void FontLibrary::BakeLater(std::string_view utf8, int lang, std::string_view pr
     });
 }
 
-bool FontLibrary::BakeQueued(double seconds) {
-    if (queueNext_ >= queue_.size()) return false;
+void FontLibrary::BakeQueued(double seconds) {
+    if (queueNext_ >= queue_.size()) return;
     const auto start = std::chrono::steady_clock::now();
     bool rendered = false;
-    while (queueNext_ < queue_.size()) {
+    for (; queueNext_ < queue_.size(); ++queueNext_) {
         const Queued& q = queue_[queueNext_];
-        if (!glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) {
-            if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
-                return true;
-            Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);
-            rendered = true;
-        }
-        ++queueNext_;
+        if (glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
+        if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+            return;
+        Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);
+        rendered = true;
     }
     DropQueued();  // keeps its capacity for the next time
-    return false;
 }
 
 bool FontLibrary::ShowLanguage(int lang) {

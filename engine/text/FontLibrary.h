@@ -159,9 +159,8 @@ public:
     // frame (texts a scene may show soon: the languages a dialog offers).
     void BakeLater(std::string_view utf8, int language, std::string_view preferred, int sizeClass,
                    bool distanceField);
-    // Renders queued glyphs until the time is spent (at least one while any is queued); true
-    // while some are left.
-    bool BakeQueued(double seconds);
+    // Renders queued glyphs until the time is spent (at least one while any is queued).
+    void BakeQueued(double seconds);
     // Forgets the queue (a new scene shows other texts).
     void DropQueued() {
         queue_.clear();

@@ -5,9 +5,9 @@
 #include <initializer_list>
 
 #include "engine/object/GameObject.h"
-#include "engine/runtime/Runtime.h"
 #include "engine/object/Ref.h"
 #include "engine/object/Shared.h"
+#include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
