@@ -73,6 +73,9 @@ void HomeController::OnStart() {
     *homeController = this;
     adManager = *AdManager::live;
 
+    // The other languages' glyphs, baked a little each frame while the player sees the choices.
+    engine::BakeOtherLanguagesWhileShown(
+        runtime(), {LanguageDialog, NavigationPanels.size() > 3 ? NavigationPanels[3] : nullptr});
     if (*ShowSupport) Show(SupportDialog);
     *ShowSupport = true;
 

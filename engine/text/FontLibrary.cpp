@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -376,14 +377,20 @@ GlyphAtlas& FontLibrary::Atlas(FontFace& face, int pixelSize, bool distanceField
     return *it->second;
 }
 
-const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
-                                     bool distanceField) {
+uint64_t FontLibrary::LookupKey(char32_t cp, int lang, std::string_view preferred, int sizeClass,
+                                bool distanceField) const {
     lang = Resolve(lang);
     uint64_t font = 0;  // a preferred font that does not exist is no preference
     for (std::size_t i = 0; i < fontOrder_.size(); ++i)
         if (fontOrder_[i] == preferred) font = i + 1;
-    const uint64_t key = static_cast<uint64_t>(cp) | static_cast<uint64_t>(lang & 0x3F) << 21 | (font & 0xFF) << 27 |
-                         static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
+    return static_cast<uint64_t>(cp) | static_cast<uint64_t>(lang & 0x3F) << 21 | (font & 0xFF) << 27 |
+           static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
+}
+
+const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
+                                     bool distanceField) {
+    lang = Resolve(lang);
+    const uint64_t key = LookupKey(cp, lang, preferred, sizeClass, distanceField);
     if (auto it = glyphLookups_.find(key); it != glyphLookups_.end()) return it->second;
     const AtlasGlyph* g = nullptr;
     if (FontFace* f = FaceFor(cp, lang, preferred)) g = Atlas(*f, sizeClass, distanceField).Get(cp);
@@ -397,12 +404,59 @@ std::size_t FontLibrary::glyphCount() const {
     return n;
 }
 
-void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
-                       bool distanceField) {
+namespace {
+// The code points of a text that draw a glyph (or a gap), as layout sees them.
+template <class F>
+bool AllDrawn(std::string_view utf8, F&& f) {
     for (std::size_t at = 0; at < utf8.size();) {
         const char32_t cp = NextCodePoint(utf8, at);
-        if (cp != U'\n' && cp != U'\r') Glyph(cp == U'\t' ? U' ' : cp, lang, preferred, sizeClass, distanceField);
+        if (cp != U'\n' && cp != U'\r' && !f(cp == U'\t' ? U' ' : cp)) return false;
     }
+    return true;
+}
+}  // namespace
+
+void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                       bool distanceField) {
+    AllDrawn(utf8, [&](char32_t cp) {
+        Glyph(cp, lang, preferred, sizeClass, distanceField);
+        return true;
+    });
+}
+
+bool FontLibrary::Holds(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                        bool distanceField) const {
+    return AllDrawn(utf8, [&](char32_t cp) {
+        return glyphLookups_.count(LookupKey(cp, lang, preferred, sizeClass, distanceField)) > 0;
+    });
+}
+
+void FontLibrary::BakeLater(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
+                            bool distanceField) {
+    lang = Resolve(lang);
+    std::string_view font;  // the library's own copy: the queue outlives the caller's text
+    for (const std::string& key : fontOrder_)
+        if (key == preferred) font = key;
+    AllDrawn(utf8, [&](char32_t cp) {
+        if (!glyphLookups_.count(LookupKey(cp, lang, font, sizeClass, distanceField)))
+            queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        return true;
+    });
+}
+
+void FontLibrary::BakeQueued(double seconds) {
+    if (queueNext_ >= queue_.size()) return;
+    const auto start = std::chrono::steady_clock::now();
+    bool rendered = false;
+    for (; queueNext_ < queue_.size(); ++queueNext_) {
+        const Queued& q = queue_[queueNext_];
+        if (glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
+        if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
+            return;
+        Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);
+        rendered = true;
+    }
+    DropQueued();  // keeps its capacity for the next time
 }
 
 bool FontLibrary::ShowLanguage(int lang) {

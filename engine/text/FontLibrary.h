@@ -151,6 +151,21 @@ public:
 
     // Renders the glyphs of a text into the atlas of the size class now.
     void Bake(std::string_view utf8, int language, std::string_view preferred, int sizeClass, bool distanceField);
+    // True when every glyph of the text was looked up in the atlas of the size class already,
+    // so laying it out there renders nothing. Allocates nothing.
+    bool Holds(std::string_view utf8, int language, std::string_view preferred, int sizeClass,
+               bool distanceField) const;
+    // Queues the text's glyphs that are not in the atlas yet, for BakeQueued to render a few a
+    // frame (texts a scene may show soon: the languages a dialog offers).
+    void BakeLater(std::string_view utf8, int language, std::string_view preferred, int sizeClass,
+                   bool distanceField);
+    // Renders queued glyphs until the time is spent (at least one while any is queued).
+    void BakeQueued(double seconds);
+    // Forgets the queue (a new scene shows other texts).
+    void DropQueued() {
+        queue_.clear();
+        queueNext_ = 0;
+    }
     // The language localized texts are shown in; true when that changed, and the texts a scene
     // may show need baking again (BakeSceneText in Labels.h).
     bool ShowLanguage(int language);
@@ -159,6 +174,9 @@ public:
     std::vector<const UiTexture*> Pages() const;
 
 private:
+    uint64_t LookupKey(char32_t codePoint, int language, std::string_view preferred, int sizeClass,
+                       bool distanceField) const;
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::vector<LanguageFonts> languages_;
@@ -167,6 +185,15 @@ private:
     std::map<std::tuple<const FontFace*, int, bool>, std::unique_ptr<GlyphAtlas>> atlases_;
     std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph
     int shownLanguage_ = -1;
+    struct Queued {
+        char32_t codePoint;
+        int language;
+        std::string_view font;  // one of fontOrder_, or empty
+        int sizeClass;
+        bool distanceField;
+    };
+    std::vector<Queued> queue_;
+    std::size_t queueNext_ = 0;
 };
 
 }  // namespace engine

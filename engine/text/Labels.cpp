@@ -1,8 +1,12 @@
 #include "engine/text/Labels.h"
 
 #include <algorithm>
+#include <array>
+#include <initializer_list>
 
 #include "engine/object/GameObject.h"
+#include "engine/object/Ref.h"
+#include "engine/object/Shared.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
@@ -34,6 +38,12 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     style.distanceField = distanceField;
     style.language = language;
     style.font = s.font;
+    // Plain glyphs are sharp at one step: the label stays on the last step that held its text.
+    if (!distanceField) {
+        const int step = FontLibrary::SizeClass(size, false);
+        if (heldStep_ == 0 || fonts.Holds(s.text, language, s.font, step, false)) heldStep_ = step;
+        style.heldSizeClass = heldStep_;
+    }
     LayoutText(fonts, s.text, style, box, layout_);
     key_ = s;
     sizeKey_ = size;
@@ -110,7 +120,14 @@ constexpr std::string_view kCapitals = "!?ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 struct SceneBake {
     Runtime& runtime;
     FontLibrary& fonts;
+    int language;  // the language localized texts are filled in; -1: none yet
+    bool later;    // queued for FontLibrary::BakeQueued instead of rendered now
     std::vector<std::pair<int, std::string>> messageFonts;  // language and font with kCapitals baked
+
+    void Bake(std::string_view text, int lang, std::string_view font, int sizeClass, bool distanceField) {
+        if (later) fonts.BakeLater(text, lang, font, sizeClass, distanceField);
+        else fonts.Bake(text, lang, font, sizeClass, distanceField);
+    }
 
     // Into the atlas the component draws from, when it is a text component.
     void Label(Component& c, std::string_view text, int language, std::string_view font) {
@@ -118,29 +135,33 @@ struct SceneBake {
         bool distanceField = true;
         if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
             distanceField = label->distanceField();
-            if (!distanceField) sizeClass = PlainSizeClass(runtime, *label);
+            if (!distanceField) {
+                sizeClass = PlainSizeClass(runtime, *label);
+                if (!later) label->BakedAt(sizeClass);
+            }
         } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
             return;
         }
-        fonts.Bake(text, language, font, sizeClass, distanceField);
+        Bake(text, language, font, sizeClass, distanceField);
         if (text.find_first_of("0123456789") != std::string_view::npos)
-            fonts.Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
+            Bake(kNumberGlyphs, language, font, sizeClass, distanceField);
         if (!distanceField) return;
         std::pair<int, std::string> messageFont{fonts.Resolve(language), font};
         if (std::find(messageFonts.begin(), messageFonts.end(), messageFont) != messageFonts.end()) return;
         messageFonts.push_back(std::move(messageFont));
-        fonts.Bake(kNumberGlyphs, language, font, sizeClass, true);
-        fonts.Bake(kCapitals, language, font, sizeClass, true);
+        Bake(kNumberGlyphs, language, font, sizeClass, true);
+        Bake(kCapitals, language, font, sizeClass, true);
     }
 
     void Object(GameObject& o) {
         for (const auto& c : o.components()) {
-            if (auto* fields = dynamic_cast<TextFields*>(c.get()))
+            // A label's own text is in the language shown, baked already when baking ahead.
+            if (auto* fields = dynamic_cast<TextFields*>(c.get()); fields && !later)
                 Label(*c, fields->text(), fields->language(), fields->font());
-            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && fonts.shownLanguage() >= 0)
+            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && language >= 0)
                 if (Behaviour* label = filler->filledLabel()) {
-                    const auto [text, font] = filler->textIn(fonts.shownLanguage());
-                    Label(*label, text, fonts.shownLanguage(), font);
+                    const auto [text, font] = filler->textIn(language);
+                    Label(*label, text, language, font);
                 }
         }
         for (Transform* child : o.transform().children()) Object(child->gameObject());
@@ -150,8 +171,58 @@ struct SceneBake {
 }  // namespace
 
 void BakeSceneText(Runtime& runtime) {
-    SceneBake bake{runtime, FontLibrary::Shared(), {}};
+    SceneBake bake{runtime, FontLibrary::Shared(), FontLibrary::Shared().shownLanguage(), false, {}};
     for (GameObject* root : runtime.Roots()) bake.Object(*root);
+}
+
+void BakeText(Runtime& runtime, GameObject& root) {
+    SceneBake bake{runtime, FontLibrary::Shared(), FontLibrary::Shared().shownLanguage(), false, {}};
+    bake.Object(root);
+}
+
+namespace {
+
+// The other languages' glyphs, queued when the scene starts and baked a little each frame while
+// it shows their choices.
+struct LaterLanguages {
+    int scene = 0;  // the scene they were queued for
+    std::array<Ref<GameObject>, 4> choices{};
+};
+Shared<LaterLanguages> laterLanguages;
+constexpr double kQueuedSecondsPerFrame = 0.2e-3;
+
+// The state for the active scene: what was queued for another scene is forgotten.
+LaterLanguages& LaterFor(Runtime& runtime) {
+    LaterLanguages& l = laterLanguages;
+    if (l.scene != runtime.activeSceneId()) {
+        l = LaterLanguages{runtime.activeSceneId()};
+        FontLibrary::Shared().DropQueued();
+    }
+    return l;
+}
+
+}  // namespace
+
+void BakeOtherLanguagesWhileShown(Runtime& runtime, std::initializer_list<GameObject*> choices) {
+    FontLibrary& fonts = FontLibrary::Shared();
+    LaterLanguages& l = LaterFor(runtime);
+    for (int language = 0; language < fonts.languageCount(); ++language) {
+        if (language == fonts.shownLanguage()) continue;
+        SceneBake bake{runtime, fonts, language, true, {}};
+        for (GameObject* root : runtime.Roots()) bake.Object(*root);
+    }
+    std::size_t i = 0;
+    for (GameObject* o : choices)
+        if (o && i < l.choices.size()) l.choices[i++].Set(o);
+}
+
+void BakeQueuedText(Runtime& runtime) {
+    LaterLanguages& l = LaterFor(runtime);
+    for (const Ref<GameObject>& shown : l.choices)
+        if (GameObject* o = shown.Get(); o && o->IsActiveInTree()) {
+            FontLibrary::Shared().BakeQueued(kQueuedSecondsPerFrame);
+            return;
+        }
 }
 
 void WorldTextLabel::OnEnabled() { UiSystem::Of(runtime()).Register(*this); }

@@ -2,6 +2,7 @@
 // Text components. Label draws plain glyphs sharp at its size; DistanceFieldLabel draws from a
 // distance-field atlas (one atlas for every size, crisp when scaled); WorldTextLabel places
 // distance-field text in the 3D scene (scores over targets, signs). All can be read by scripts.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,7 @@
 namespace engine {
 
 class FontLibrary;
+class GameObject;
 class Runtime;
 
 // What the text components share: the text, its look and a layout redone only on change.
@@ -37,6 +39,8 @@ class CachedTextLayout {
 public:
     const TextLayout& Get(FontLibrary& fonts, const TextSettings& s, float size, Vec2 box, bool distanceField);
     const TextLayout& last() const { return layout_; }
+    // Plain glyphs are drawn from this atlas step until the step of the size drawn holds the text.
+    void Hold(int sizeClass) { heldStep_ = sizeClass; }
 
 private:
     TextSettings key_;
@@ -44,6 +48,7 @@ private:
     Vec2 boxKey_;
     int languageKey_ = -2;
     bool valid_ = false;
+    int heldStep_ = 0;  // the plain atlas step drawn from (see TextStyle::heldSizeClass)
     TextLayout layout_;
 };
 
@@ -95,6 +100,9 @@ public:
     // The layout of the last frame drawn (screen pixels, from the label's bottom left).
     const TextLayout& layout() const { return cache_.last(); }
     bool distanceField() const { return distanceField_; }
+    // The step a plain label's texts were baked at: it draws from there, scaled, when an animation
+    // or auto-shrink takes it to a step its text is not baked in.
+    void BakedAt(int sizeClass) { cache_.Hold(sizeClass); }
 
 protected:
     explicit TextLabelBase(bool distanceField) : UiGraphic(false), distanceField_(distanceField) {}
@@ -153,5 +161,13 @@ public:
 // fills it in the language shown (FontLibrary::ShowLanguage), and capitals and digits for
 // messages made in play. Run before a scene's first frame and when the language changes.
 void BakeSceneText(Runtime& runtime);
+// The same for one tree made in play (an overlay, a panel), before a frame lays it out.
+void BakeText(Runtime& runtime, GameObject& root);
+// Queues what BakeSceneText would render in each language but the one shown, to be baked a little
+// each frame while one of the objects offering the languages (a language dialog, a settings
+// panel) is on: the frame that picks one renders next to none. For the active scene only.
+void BakeOtherLanguagesWhileShown(Runtime& runtime, std::initializer_list<GameObject*> choices);
+// A frame's share of that: the UI runs it each frame.
+void BakeQueuedText(Runtime& runtime);
 
 }  // namespace engine

@@ -66,7 +66,10 @@ void Shape(FontLibrary& fonts, std::string_view text, const TextStyle& style, in
 
 void Measure(FontLibrary& fonts, std::string_view text, const TextStyle& style, float size, float boxWidth,
              Measured& m) {
-    const int sizeClass = FontLibrary::SizeClass(size, style.distanceField);
+    int sizeClass = FontLibrary::SizeClass(size, style.distanceField);
+    if (style.heldSizeClass > 0 && sizeClass != style.heldSizeClass &&
+        !fonts.Holds(text, style.language, style.font, sizeClass, style.distanceField))
+        sizeClass = style.heldSizeClass;
     m.scale = size / static_cast<float>(sizeClass);
     m.ascender = m.descender = m.lineHeight = 0;
     if (FontFace* primary = fonts.PrimaryFace(style.language, style.font)) {

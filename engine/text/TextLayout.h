@@ -27,6 +27,10 @@ struct TextStyle {
     bool wrap = false;
     float lineSpacing = 1.0f;
     bool distanceField = false;
+    // A size whose own atlas step lacks some of the text's glyphs draws from this step instead,
+    // scaled, when it is set: a label keeps the step it was baked at while an animation scales
+    // it, the screen turns or auto-shrink makes it smaller, and no frame renders a glyph.
+    int heldSizeClass = 0;
     int language = -1;  // -1: the library's current language
     std::string font;   // a font key of fonts.json; empty: the language's own order
 };

@@ -76,7 +76,10 @@ void UiSystem::BeginFrame(Runtime& runtime) {
     for (Vec2 p : points) Click(runtime, p);
 }
 
-void UiSystem::LateFrame(Runtime& runtime) { Layout(runtime); }
+void UiSystem::LateFrame(Runtime& runtime) {
+    BakeQueuedText(runtime);
+    Layout(runtime);
+}
 
 void UiSystem::SceneActivated(Runtime& runtime, int) { BakeSceneText(runtime); }
 

@@ -34,6 +34,7 @@ public:
 
     void Open(engine::Runtime& rt, const AdCard& card, Presses presses) override {
         Close();
+        baked_ = false;
         engine::GameObject& root = rt.CreateObject(kAdOverlayName);
         rt.KeepAcrossScenes(root);
         auto& canvas = root.Add<engine::Canvas>();
@@ -81,6 +82,12 @@ public:
     void ShowCountdown(int secondsLeft) override {
         if (!isOpen()) return;
         countdown_->SetText(secondsLeft > 0 ? std::to_string(secondsLeft) : std::string());
+        // The first figure shows with the card: the overlay's texts are baked then, every figure of
+        // the countdown with them, so no frame that lays the overlay out renders a glyph.
+        if (!baked_) {
+            baked_ = true;
+            engine::BakeText(root_->runtime(), *root_.Get());
+        }
         close_->interactable = secondsLeft <= 0;
         closeImage_->SetColor(close_->interactable ? kCloseReady : kCloseWaiting);
     }
@@ -89,6 +96,7 @@ private:
     engine::Label* countdown_ = nullptr;  // under root_: valid while it is open
     engine::Image* closeImage_ = nullptr;
     engine::Button* close_ = nullptr;
+    bool baked_ = false;
 };
 
 }  // namespace

@@ -274,6 +274,7 @@ void LocalViewerRuntime::BuildPicker() {
 
     picker_.Set(&root);
     RefreshPicker();
+    engine::BakeText(rt_, root);  // made in play: its texts and figures before a frame lays it out
 }
 
 void LocalViewerRuntime::RefreshPicker() {

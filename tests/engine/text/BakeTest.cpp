@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -43,7 +44,9 @@ public:
     void OnEnabled() override { label->SetText(std::string(textIn(language).first)); }
     Behaviour* filledLabel() const override { return label; }
     std::pair<std::string_view, std::string_view> textIn(int lang) const override {
-        return {lang == kChinese ? "关卡完成！奖励 30" : "Уровень пройден! Награда 30", {}};
+        if (lang == kChinese) return {"关卡完成！奖励 30", {}};
+        if (lang == kJapanese) return {"ステージクリア！報酬 30", {}};
+        return {"Уровень пройден! Награда 30", {}};
     }
 };
 
@@ -155,36 +158,67 @@ TEST(GlyphBakeTest, NoFrameRendersAGlyphAfterTheSceneOrANewLanguageIsBaked) {
         GameObject& score = rt.CreateObject("Score", &canvas.transform());
         score.Add<UiRect>().Anchor({0, 1}, {80, -30}, {160, 60});
         score.Add<Label>().SetText("0");
+        // A message that shrinks to fit, in a smaller atlas step than its size, in either language.
         GameObject& panel = rt.CreateObject("Panel", &canvas.transform());
-        panel.Add<UiRect>().Anchor({0.5f, 0.5f}, {0, 0}, {420, 120});
+        panel.Add<UiRect>().Anchor({0.5f, 0.5f}, {0, 0}, {200, 120});
         Label& message = panel.Add<Label>();
         message.SetSize(36);
+        message.SetAutoShrink(true);
         panel.Add<TableText>().label = &message;
+        GameObject& icon = rt.CreateObject("Icon", &canvas.transform());
+        icon.Add<UiRect>().Anchor({0.5f, 0}, {0, 40}, {40, 28});
+        icon.Add<Label>().SetText("▶");
         GameObject& sign = rt.CreateObject("Sign");
         sign.Add<WorldTextLabel>().SetText("Wave 1");
         panel.SetActive(false);
     });
     h.Step();
     GameObject& panel = *h.rt().Find("Canvas/Panel");
+    Label& message = *panel.Get<Label>();
     Label& score = *h.rt().Find("Canvas/Score")->Get<Label>();
+    Label& icon = *h.rt().Find("Canvas/Icon")->Get<Label>();
     WorldTextLabel& sign = *h.rt().Find("Sign")->Get<WorldTextLabel>();
-    const auto play = [&](const char* what) {
+    const auto iconHeight = [&] { return icon.layout().glyphs.empty() ? 0.0f : icon.layout().glyphs[0].rect.height; };
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float iconGrowth = 1.0f;  // the icon's drawn height after, to before
+    };
+    const Case cases[] = {
+        {"the scene's own texts", [] {}},
+        {"a new language", [&] {
+             TableText::language = kChinese;  // as the settings screen does: bake, then turn the texts on again
+             ASSERT_TRUE(fonts.ShowLanguage(kChinese));
+             BakeSceneText(h.rt());
+         }},
+        {"a language baked ahead while its choice shows", [&] {
+             BakeOtherLanguagesWhileShown(h.rt(), {h.rt().Find("Canvas")});
+             h.Step(400);
+             const std::size_t ahead = fonts.glyphCount();
+             TableText::language = kJapanese;
+             ASSERT_TRUE(fonts.ShowLanguage(kJapanese));
+             BakeSceneText(h.rt());
+             EXPECT_EQ(fonts.glyphCount(), ahead) << "picking the language rendered glyphs";
+         }},
+        {"a tab switch scaling its icon up", [&] { icon.transform().SetLocalScale({1.0f, 1.6f, 1.0f}); }, 1.6f},
+        {"the screen turning for a game", [&] { h.rt().screen().SetOrientation(Orientation::LandscapeLeft); },
+         960.0f / 540.0f},
+    };
+    for (const Case& c : cases) {
+        const float before = iconHeight();
+        c.change();
         const std::size_t baked = fonts.glyphCount();
         panel.SetActive(true);
         score.SetText("2750");
         sign.SetText("WAVE 2 COMPLETE");
         h.Step();
-        EXPECT_EQ(fonts.glyphCount(), baked) << what << ": a frame rendered glyphs";
-        EXPECT_FALSE(panel.Get<Label>()->layout().glyphs.empty()) << what;
-        EXPECT_EQ(panel.Get<Label>()->layout().missingGlyphs, 0) << what;
+        EXPECT_EQ(fonts.glyphCount(), baked) << c.what << ": a frame rendered glyphs";
+        EXPECT_FALSE(message.layout().glyphs.empty()) << c.what;
+        EXPECT_EQ(message.layout().missingGlyphs, 0) << c.what;
+        EXPECT_LT(message.layout().size, message.size() * h.rt().Find("Canvas")->Get<Canvas>()->scale()) << c.what;
+        EXPECT_NEAR(iconHeight(), before * c.iconGrowth, 0.01f * before) << c.what << ": the icon is drawn scaled";
         panel.SetActive(false);
         h.Step();
-    };
-    play("the scene's own texts");
-
-    TableText::language = kChinese;  // as the settings screen does: bake, then turn the texts on again
-    ASSERT_TRUE(fonts.ShowLanguage(kChinese));
-    BakeSceneText(h.rt());
-    play("a new language");
+    }
 }
-

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/object/Interact.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "services/ads/FakeAdService.h"
@@ -107,6 +108,7 @@ TEST(LocalAds, FullFlowRaisesEachEventOnceInOrderOnTheMainThread) {
         ads.SetEvents(ad, e);
         ads.Show(ad, [&](const services::RewardItem& item) { note("reward " + std::to_string(item.amount)); });
         EXPECT_FALSE(ads.CanShow(ad));
+        const std::size_t glyphs = engine::FontLibrary::Shared().glyphCount();  // the card's, baked on showing
 
         h.Step();
         EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Title"), "Sample reward video");
@@ -127,6 +129,7 @@ TEST(LocalAds, FullFlowRaisesEachEventOnceInOrderOnTheMainThread) {
         h.StepSeconds(2.0f);
         h.Step();
         EXPECT_EQ(TextOf(rt, "RewardedAd/Card/Countdown"), "");
+        EXPECT_EQ(engine::FontLibrary::Shared().glyphCount(), glyphs) << "a frame of the ad rendered glyphs";
         ASSERT_TRUE(press("RewardedAd/Close"));
         h.Step(2);
         EXPECT_EQ(rt.Find("RewardedAd"), nullptr);
