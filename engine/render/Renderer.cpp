@@ -704,9 +704,36 @@ void Renderer::UpdateItems() {
     CheckBlending();
 }
 
+void Renderer::SceneActivated(Runtime& rt, int) {
+    std::size_t drawables = 0;
+    std::vector<Transform*> walk;
+    for (GameObject* root : rt.Roots()) walk.push_back(&root->transform());
+    while (!walk.empty()) {
+        Transform* t = walk.back();
+        walk.pop_back();
+        for (const auto& c : t->gameObject().components()) drawables += dynamic_cast<Drawable*>(c.get()) != nullptr;
+        for (Transform* child : t->children()) walk.push_back(child);
+    }
+    MakeRoom(drawables);
+}
+
+void Renderer::MakeRoom(std::size_t drawables) {
+    for (std::vector<uint32_t>* v : {&freeSlots_, &order_, &changed_, &everyFrame_})
+        if (v->capacity() < drawables) v->reserve(drawables);
+    if (items_.capacity() < drawables) items_.reserve(drawables);
+    for (ViewCache& c : views_) {
+        c.visible.reserve(drawables);
+        c.instances.reserve(drawables);
+        c.batches.reserve(drawables);
+    }
+}
+
 Renderer::ViewCache& Renderer::Cull(const View& v) {
     const std::size_t index = viewCount_++;
-    if (views_.size() <= index) views_.resize(index + 1);
+    if (views_.size() <= index) {
+        views_.resize(index + 1);
+        MakeRoom(items_.capacity());  // a new view keeps room for the whole list too
+    }
     ViewCache& c = views_[index];
     if (c.listVersion == listVersion_ && c.cullingMask == v.cullingMask &&
         std::memcmp(c.viewProjection.Data(), v.viewProjection.Data(), sizeof(float) * 16) == 0)

@@ -243,6 +243,7 @@ void Runtime::WakeAndEnable(GameObject& o) {
 }
 
 void Runtime::ComponentAttached(GameObject& o, Behaviour& b) {
+    ExpectHooks(b, 1);
     if (o.waitingForBatch_ || !o.IsActiveInTree()) return;
     b.woken_ = true;
     b.OnWake();
@@ -281,6 +282,20 @@ void Runtime::ListHooks(Behaviour& b) {
     if (b.hooks_ & kHookPhysicsStep) physicsHooks_.Add(&b);
     if (b.hooks_ & kHookFrame) frameHooks_.Add(&b);
     if (b.hooks_ & kHookLateFrame) lateHooks_.Add(&b);
+}
+
+void Runtime::ExpectHooks(const Behaviour& b, int change) {
+    if (b.hooks_ & kHookPhysicsStep) physicsHooks_.Expect(change);
+    if (b.hooks_ & kHookFrame) frameHooks_.Expect(change);
+    if (b.hooks_ & kHookLateFrame) lateHooks_.Expect(change);
+    if (change > 0)
+        ++behaviourCount_;
+    else if (behaviourCount_ > 0)
+        --behaviourCount_;
+    if (pendingStarts_.capacity() < behaviourCount_) {
+        pendingStarts_.reserve(behaviourCount_ * 2);
+        startScratch_.reserve(behaviourCount_ * 2);
+    }
 }
 
 void Runtime::UnlistHooks(Behaviour& b) {
@@ -455,6 +470,7 @@ void Runtime::Destroy(GameObject& root) {
             if (!b) continue;
             if (b->woken_) b->OnRemoved();
             UnlistHooks(*b);
+            ExpectHooks(*b, -1);
             StopSequencesOf(*b);
             DropCallsOf(*b);
             unstarted |= !b->started_;
@@ -520,6 +536,7 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneInBackground(std::string_view name,
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {
+    HeapTrace(false);  // building a scene is not play
     const SceneBuilder* builder = SceneRegistry::Find(name);
     if (!builder) {
         UnknownScene(name);
@@ -634,6 +651,7 @@ void Runtime::Frame(float realSeconds) {
     const double started = NowSeconds();
     const uint64_t allocationsBefore = HeapAllocationsOfThisThread();
     const int sceneBefore = activeScene_;
+    HeapTrace(activeScene_ == statsScene_ && frameStats_.framesSinceLoad >= 0);  // a play frame, unless it loads
     frameStats_.last.drawCallsPerEye = -1;
     realSeconds = std::max(0.0f, realSeconds);
     time_.unscaledDeltaTime = realSeconds;
@@ -691,6 +709,7 @@ void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocat
     FrameStats& st = frameStats_;
     FrameCost& c = st.last;
     c.allocations = static_cast<int64_t>(HeapAllocationsOfThisThread() - allocationsBefore);
+    HeapTrace(false);
     const double ended = NowSeconds();
     c.frameMs = static_cast<float>((ended - started) * 1000.0);
     c.simulationMs = static_cast<float>((simulated - started) * 1000.0);

@@ -195,6 +195,7 @@ private:
     void GoLive(Behaviour& b);
     void GoDormant(Behaviour& b, bool objectDeactivated);
     void ListHooks(Behaviour& b);
+    void ExpectHooks(const Behaviour& b, int change);  // change: 1 attached, -1 removed; keeps room for all
     void UnlistHooks(Behaviour& b);
     void RunPendingStarts();
     void EndBatch();
@@ -251,6 +252,7 @@ private:
     HookList physicsHooks_, frameHooks_, lateHooks_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Behaviour*> startScratch_;
+    std::size_t behaviourCount_ = 0;  // attached and not yet removed
 
     std::vector<TimedCall> timers_;  // a heap, earliest first
     uint64_t nextTimerOrder_ = 0;
