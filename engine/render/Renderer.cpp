@@ -704,18 +704,7 @@ void Renderer::UpdateItems() {
     CheckBlending();
 }
 
-void Renderer::SceneActivated(Runtime& rt, int) {
-    std::size_t drawables = 0;
-    std::vector<Transform*> walk;
-    for (GameObject* root : rt.Roots()) walk.push_back(&root->transform());
-    while (!walk.empty()) {
-        Transform* t = walk.back();
-        walk.pop_back();
-        for (const auto& c : t->gameObject().components()) drawables += dynamic_cast<Drawable*>(c.get()) != nullptr;
-        for (Transform* child : t->children()) walk.push_back(child);
-    }
-    MakeRoom(drawables);
-}
+void Renderer::SceneActivated(Runtime& rt, int) { MakeRoom(rt.CountComponents<Drawable>()); }
 
 void Renderer::MakeRoom(std::size_t drawables) {
     for (std::vector<uint32_t>* v : {&freeSlots_, &order_, &changed_, &everyFrame_})

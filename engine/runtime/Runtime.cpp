@@ -203,6 +203,17 @@ std::vector<GameObject*> Runtime::Roots() const {
     return out;
 }
 
+void Runtime::VisitObjects(const std::function<void(const GameObject&)>& visit) const {
+    std::vector<const Transform*> walk;
+    for (const GameObject* root : Roots()) walk.push_back(&root->transform());
+    while (!walk.empty()) {
+        const Transform* t = walk.back();
+        walk.pop_back();
+        visit(t->gameObject());
+        for (const Transform* child : t->children()) walk.push_back(child);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Activation
 
@@ -244,6 +255,7 @@ void Runtime::WakeAndEnable(GameObject& o) {
 
 void Runtime::ComponentAttached(GameObject& o, Behaviour& b) {
     ExpectHooks(b, 1);
+    b.OnAttached();
     if (o.waitingForBatch_ || !o.IsActiveInTree()) return;
     b.woken_ = true;
     b.OnWake();

@@ -84,6 +84,17 @@ public:
     // "Canvas/HomePage/Play2" from a root of the active scene, then of the kept objects.
     GameObject* Find(std::string_view path) const;
     std::vector<GameObject*> Roots() const;  // active scene, then kept objects
+    // Components of type T on those objects and all below them, switched off or on: what a
+    // subsystem keeps room for when a scene starts.
+    template <class T>
+    std::size_t CountComponents() const {
+        std::size_t n = 0;
+        VisitObjects([&n](const GameObject& o) {
+            for (const auto& c : o.components()) n += dynamic_cast<const T*>(c.get()) != nullptr;
+        });
+        return n;
+    }
+    void VisitObjects(const std::function<void(const GameObject&)>& visit) const;
     std::size_t objectCount() const { return objects_.size(); }
 
     // Hooks run once at the end of the batch, so builders can wire fields before anything wakes.
