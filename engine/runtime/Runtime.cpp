@@ -611,10 +611,12 @@ void Runtime::AdvanceLoads() {
             const SceneBuilder* builder = SceneRegistry::Find(load->name_);
             load->stagingScene_ = nextSceneId_++;
             scenes_.push_back({load->stagingScene_, load->name_, {}});
+            screen_.Hold();  // the screen on show stays as it is until this scene is shown
             if (builder) {
                 SceneBuilder copy = *builder;
                 BuildInto(load->stagingScene_, copy, load->objects_);
             }
+            load->orientation_ = screen_.Release();
             load->built_ = true;
         } else if (load->prepared_ < load->objects_.size()) {
             // Work out every world placement now, so activation itself is quick.
@@ -624,6 +626,7 @@ void Runtime::AdvanceLoads() {
             load->prepared_ = end;
         } else if (load->allowActivation_) {
             UnloadActiveScene();
+            if (load->orientation_) screen_.SetOrientation(*load->orientation_);
             ActivateScene(load->stagingScene_, load->name_, load->objects_);
             load->objects_.clear();
             load->progress_ = 1.0f;
