@@ -4,7 +4,9 @@
 // no script reaches (bench/support/play/*.script) runs through the app's own script driver, in
 // a fresh process of this program, at the scripts' frame time and seed. Every frame is taken
 // from the runtime's frame record and counted for the scene active at its end. A scene's start
-// (the frame that built it, when a frame did, and its first frame) is kept apart; the figures
+// (the frame that built it, when a frame did, and its first frame) is kept apart, as is a frame
+// that builds the next scene in the background (the start of that one, shown as the start of
+// the scene on show, whose loading cover it falls in); the figures
 // are over the play after it: median, p99 and worst frame, allocations per frame counted at
 // malloc, and the frames that allocated.
 //
@@ -58,7 +60,9 @@ public:
         if (rt_.application().quitRequested()) return false;
         rt_.Frame(dt);
         const engine::FrameStats& s = rt_.frameStats();
-        lines_.push_back({rt_.activeSceneName(), s.framesSinceLoad < 1, s.last.frameMs, static_cast<long>(s.last.allocations)});
+        lines_.push_back({rt_.activeSceneName(), s.framesSinceLoad < 1 || s.last.builtScene, s.last.frameMs,
+                          static_cast<long>(s.last.allocations)});
+        if (std::getenv("VR_HEAP_TRACE")) std::fprintf(stderr, "END FRAME %zu %s %d %ld\n", lines_.size(), rt_.activeSceneName().c_str(), s.framesSinceLoad < 1 ? 1 : 0, static_cast<long>(s.last.allocations));
         return !rt_.application().quitRequested();
     }
     const std::vector<FrameLine>& lines() const { return lines_; }

@@ -548,7 +548,6 @@ std::shared_ptr<SceneLoad> Runtime::LoadSceneInBackground(std::string_view name,
 }
 
 bool Runtime::LoadSceneNow(std::string_view name) {
-    HeapTrace(false);  // building a scene is not play
     const SceneBuilder* builder = SceneRegistry::Find(name);
     if (!builder) {
         UnknownScene(name);
@@ -565,6 +564,8 @@ bool Runtime::LoadSceneNow(std::string_view name) {
 }
 
 void Runtime::BuildInto(int sceneId, const SceneBuilder& builder, std::vector<GameObject*>& built) {
+    frameStats_.last.builtScene = true;
+    HeapTrace(false);  // building a scene is not play
     int oldTarget = buildTarget_;
     auto* oldCollector = buildCollector_;
     buildTarget_ = sceneId;
@@ -577,6 +578,7 @@ void Runtime::BuildInto(int sceneId, const SceneBuilder& builder, std::vector<Ga
 }
 
 void Runtime::UnloadActiveScene() {
+    HeapTrace(false);  // nor is changing scenes
     if (activeScene_ == 0) return;
     for (Subsystem* s : subsystems_) s->SceneUnloading(*this, activeScene_);
     if (SceneRecord* old = SceneById(activeScene_)) {
@@ -668,6 +670,7 @@ void Runtime::Frame(float realSeconds) {
     const int sceneBefore = activeScene_;
     HeapTrace(activeScene_ == statsScene_ && frameStats_.framesSinceLoad >= 0);  // a play frame, unless it loads
     frameStats_.last.drawCallsPerEye = -1;
+    frameStats_.last.builtScene = false;
     realSeconds = std::max(0.0f, realSeconds);
     time_.unscaledDeltaTime = realSeconds;
     time_.realTime += realSeconds;
@@ -739,7 +742,7 @@ void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocat
         st.worst = FrameCost{};
         return;
     }
-    if (++st.framesSinceLoad < 1) return;
+    if (++st.framesSinceLoad < 1 || c.builtScene) return;
     st.worst.frameMs = std::max(st.worst.frameMs, c.frameMs);
     st.worst.simulationMs = std::max(st.worst.simulationMs, c.simulationMs);
     st.worst.allocations = std::max(st.worst.allocations, c.allocations);
