@@ -1329,6 +1329,23 @@ void PhysicsWorld::Reserve(Body& b) {
     b.world_ = this;
 }
 
+void PhysicsWorld::WarmSpares() {
+    Impl& m = *impl_;
+    std::vector<btCollisionObject*> in;
+    in.reserve(m.spareColliders.size() + m.spareBodies.size());
+    for (ColliderSlot* s : m.spareColliders)
+        if (s->kept && s->shape) {
+            s->kept->setCollisionShape(s->shape);
+            m.world->addCollisionObject(s->kept, 1, -1);
+            in.push_back(s->kept);
+        }
+    for (BodySlot* b : m.spareBodies) {
+        m.world->addRigidBody(b->rb, 1, -1);
+        in.push_back(b->rb);
+    }
+    for (auto o = in.rbegin(); o != in.rend(); ++o) m.world->removeCollisionObject(*o);
+}
+
 void PhysicsWorld::ForgetSpare(Collider& c) {
     if (!c.spare_) return;
     Impl::Unlist(impl_->spareColliders, c.spare_);
