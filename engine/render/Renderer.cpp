@@ -710,6 +710,12 @@ void Renderer::MakeRoom(std::size_t drawables) {
     for (std::vector<uint32_t>* v : {&freeSlots_, &order_, &changed_, &everyFrame_})
         if (v->capacity() < drawables) v->reserve(drawables);
     if (items_.capacity() < drawables) items_.reserve(drawables);
+    if (runs_.capacity() < drawables) runs_.reserve(drawables);
+    // The views and passes of a stereo frame (two eyes and the screen) wait too: the viewer may
+    // start in play.
+    constexpr std::size_t kViews = 4;
+    if (views_.size() < kViews) views_.resize(kViews);
+    passes_.reserve(kViews);
     for (ViewCache& c : views_) {
         c.visible.reserve(drawables);
         c.instances.reserve(drawables);

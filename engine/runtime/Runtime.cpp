@@ -224,8 +224,8 @@ void Runtime::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 
 void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
     if (o.waitingForBatch_) return;
-    std::vector<GameObject*> subtree;
-    subtree.swap(subtreeScratch_);  // reused between calls; a nested call simply allocates its own
+    if (subtreeScratch_.size() <= subtreeDepth_) subtreeScratch_.emplace_back().reserve(objects_.size());
+    std::vector<GameObject*>& subtree = subtreeScratch_[subtreeDepth_++];
     subtree.clear();
     CollectSubtree(o, subtree);
     for (GameObject* g : subtree) {
@@ -237,7 +237,7 @@ void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
                 if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
         }
     }
-    if (subtreeScratch_.capacity() < subtree.capacity()) subtreeScratch_.swap(subtree);
+    --subtreeDepth_;
 }
 
 void Runtime::WakeAndEnable(GameObject& o) {
@@ -307,6 +307,7 @@ void Runtime::ExpectHooks(const Behaviour& b, int change) {
     if (pendingStarts_.capacity() < behaviourCount_) {
         pendingStarts_.reserve(behaviourCount_ * 2);
         startScratch_.reserve(behaviourCount_ * 2);
+        timers_.reserve(behaviourCount_ * 2);  // a timed call or two each, in play
     }
 }
 
@@ -595,6 +596,7 @@ void Runtime::UnloadActiveScene() {
 }
 
 void Runtime::ActivateScene(int sceneId, const std::string& name, std::vector<GameObject*>& built) {
+    for (std::vector<GameObject*>& level : subtreeScratch_) level.reserve(objects_.size());
     activeScene_ = sceneId;
     activeSceneName_ = name;
     ++sceneLoadCount_;

@@ -11,6 +11,7 @@
 //   5. late-frame hooks;
 //   6. end of frame: removals, scene replacement, drawing.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -271,7 +272,10 @@ private:
     std::vector<Sequence::Handle> stoppedHandles_;
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<uint64_t> removals_;
-    std::vector<GameObject*> subtreeScratch_;
+    // One list per level of nesting (a hook may switch other objects on or off), kept between
+    // calls with room for every object, so switching things on and off in play allocates nothing.
+    std::deque<std::vector<GameObject*>> subtreeScratch_;
+    std::size_t subtreeDepth_ = 0;
 
     std::string pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
