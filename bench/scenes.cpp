@@ -14,6 +14,10 @@
 //
 // This program runs itself for both: `--play FILE` prints one line a frame, `--cold SCENE`
 // prints the milliseconds to the end of the first frame.
+//
+// Finding an allocation in play: `VR_HEAP_TRACE=N bench_scenes --play FILE 2>trace` prints the
+// backtraces of the first N allocations made in play frames (module+offset, for `addr2line -f
+// -C -e MODULE OFFSET`), each frame closed by an "end of frame" line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -62,7 +66,11 @@ public:
         const engine::FrameStats& s = rt_.frameStats();
         lines_.push_back({rt_.activeSceneName(), s.framesSinceLoad < 1 || s.last.builtScene, s.last.frameMs,
                           static_cast<long>(s.last.allocations)});
-        if (std::getenv("VR_HEAP_TRACE")) std::fprintf(stderr, "END FRAME %zu %s %d %ld\n", lines_.size(), rt_.activeSceneName().c_str(), s.framesSinceLoad < 1 ? 1 : 0, static_cast<long>(s.last.allocations));
+        if (traced_) {  // closes the frame's backtraces on standard error
+            const FrameLine& l = lines_.back();
+            std::fprintf(stderr, "end of frame %zu: %s %s, %ld allocations\n", lines_.size(), l.scene.c_str(),
+                         l.start ? "start" : "play", l.allocations);
+        }
         return !rt_.application().quitRequested();
     }
     const std::vector<FrameLine>& lines() const { return lines_; }
@@ -70,6 +78,7 @@ public:
 private:
     engine::Runtime& rt_;
     std::vector<FrameLine> lines_;
+    const bool traced_ = std::getenv("VR_HEAP_TRACE") != nullptr;
 };
 
 int Play(const std::string& file) {
