@@ -166,6 +166,8 @@ void Keep(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
+void StereoMarks(UiDrawList& out, int w, int h);  // the stereo view's divider, close button and gear
+
 float MaxScale(const Mat4& m) {
     auto len = [&](int c) { const Vec4 v = m.Column(c); return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
     return std::max({len(0), len(1), len(2)});
@@ -704,7 +706,11 @@ void Renderer::UpdateItems() {
     CheckBlending();
 }
 
-void Renderer::SceneActivated(Runtime& rt, int) { MakeRoom(rt.CountComponents<Drawable>()); }
+void Renderer::SceneActivated(Runtime& rt, int) {
+    MakeRoom(rt.CountComponents<Drawable>());
+    trails_.reserve(rt.CountComponents<TrailRenderer>());
+    particles_.reserve(rt.CountComponents<ParticleSystem>());
+}
 
 void Renderer::MakeRoom(std::size_t drawables) {
     for (std::vector<uint32_t>* v : {&freeSlots_, &order_, &changed_, &everyFrame_})
@@ -716,6 +722,9 @@ void Renderer::MakeRoom(std::size_t drawables) {
     constexpr std::size_t kViews = 4;
     if (views_.size() < kViews) views_.resize(kViews);
     passes_.reserve(kViews);
+    screenLists_.reserve(16);
+    StereoMarks(stereoMarks_, 2, 1);  // laid once for their room
+    stereoMarks_.Clear();
     for (ViewCache& c : views_) {
         c.visible.reserve(drawables);
         c.instances.reserve(drawables);

@@ -69,8 +69,8 @@ public:
     // --- The frame ----------------------------------------------------------------------------
     void BeginFrame(Runtime& rt) override;  // button presses of the stereo view
     void EndFrame(Runtime& rt) override;    // moves trails and particles, then draws
-    // Room in the draw list for every drawable the scene holds, pool members switched off too,
-    // so their first coming out in play takes a slot without growing a list.
+    // Room in the draw list for every drawable the scene holds (trails and particles too), pool
+    // members switched off included, so their first coming out in play grows no list.
     void SceneActivated(Runtime& rt, int sceneId) override;
     // Draws the scene as it stands, without moving anything (screenshots redraw with this).
     void Draw(Runtime& rt);
