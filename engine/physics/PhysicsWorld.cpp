@@ -401,6 +401,10 @@ struct PhysicsWorld::Impl {
             if (v->capacity() < cs) v->reserve(cs * 2);
         for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
             if (v->capacity() < bs) v->reserve(bs * 2);
+        // As many touching pairs as objects, and the events they make, before any list grows.
+        for (std::vector<Pair>* v : {&touching, &current, &carried, &fresh, &sweepPairs, &triggerPairs})
+            if (v->capacity() < cs) v->reserve(cs * 2);
+        if (events.capacity() < cs) events.reserve(cs * 2);
     }
 
     void MakeWorld() {
