@@ -707,9 +707,17 @@ void Renderer::UpdateItems() {
 }
 
 void Renderer::SceneActivated(Runtime& rt, int) {
-    MakeRoom(rt.CountComponents<Drawable>());
-    trails_.reserve(rt.CountComponents<TrailRenderer>());
-    particles_.reserve(rt.CountComponents<ParticleSystem>());
+    std::size_t drawables = 0, trails = 0, particles = 0;
+    rt.VisitObjects([&](const GameObject& o) {
+        for (const auto& c : o.components()) {
+            drawables += dynamic_cast<const Drawable*>(c.get()) != nullptr;
+            trails += dynamic_cast<const TrailRenderer*>(c.get()) != nullptr;
+            particles += dynamic_cast<const ParticleSystem*>(c.get()) != nullptr;
+        }
+    });
+    MakeRoom(drawables);
+    trails_.reserve(trails);
+    particles_.reserve(particles);
 }
 
 void Renderer::MakeRoom(std::size_t drawables) {
