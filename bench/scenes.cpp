@@ -4,7 +4,9 @@
 // no script reaches (bench/support/play/*.script) runs through the app's own script driver, in
 // a fresh process of this program, at the scripts' frame time and seed. Every frame is taken
 // from the runtime's frame record and counted for the scene active at its end. A scene's start
-// (the frame that built it, when a frame did, and its first frame) is kept apart; the figures
+// (the frame that built it, when a frame did, and its first frame) is kept apart, as is a frame
+// that builds the next scene in the background (the start of that one, shown as the start of
+// the scene on show, whose loading cover it falls in); the figures
 // are over the play after it: median, p99 and worst frame, allocations per frame counted at
 // malloc, and the frames that allocated.
 //
@@ -12,6 +14,10 @@
 //
 // This program runs itself for both: `--play FILE` prints one line a frame, `--cold SCENE`
 // prints the milliseconds to the end of the first frame.
+//
+// Finding an allocation in play: `VR_HEAP_TRACE=N bench_scenes --play FILE 2>trace` prints the
+// backtraces of the first N allocations made in play frames (module+offset, for `addr2line -f
+// -C -e MODULE OFFSET`), each frame closed by an "end of frame" line.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -58,7 +64,13 @@ public:
         if (rt_.application().quitRequested()) return false;
         rt_.Frame(dt);
         const engine::FrameStats& s = rt_.frameStats();
-        lines_.push_back({rt_.activeSceneName(), s.framesSinceLoad < 1, s.last.frameMs, static_cast<long>(s.last.allocations)});
+        lines_.push_back({rt_.activeSceneName(), s.framesSinceLoad < 1 || s.last.builtScene, s.last.frameMs,
+                          static_cast<long>(s.last.allocations)});
+        if (traced_) {  // closes the frame's backtraces on standard error
+            const FrameLine& l = lines_.back();
+            std::fprintf(stderr, "end of frame %zu: %s %s, %ld allocations\n", lines_.size(), l.scene.c_str(),
+                         l.start ? "start" : "play", l.allocations);
+        }
         return !rt_.application().quitRequested();
     }
     const std::vector<FrameLine>& lines() const { return lines_; }
@@ -66,6 +78,7 @@ public:
 private:
     engine::Runtime& rt_;
     std::vector<FrameLine> lines_;
+    const bool traced_ = std::getenv("VR_HEAP_TRACE") != nullptr;
 };
 
 int Play(const std::string& file) {

@@ -13,8 +13,8 @@ engine::Sequence StartXR(engine::Runtime& runtime) {
     services::ViewerRuntime& viewer = services::ViewerRuntime::Of(runtime);
     log.Debug("Initializing XR...");
     viewer.InitializeLoader();
-    // Wait for this try (or the one in flight that it joined): in the "0" second a failed try
-    // is retried on the very next frame, and that retry must not keep this one waiting.
+    // Wait for this try: in the "0" second a failed try is retried on the very next frame, and
+    // that retry must not keep this one waiting.
     const int finished = viewer.finishedInitializations();
     co_await engine::Until{[&viewer, finished] {
         return !viewer.initializing() || viewer.finishedInitializations() != finished;
@@ -30,8 +30,10 @@ engine::Sequence StartXR(engine::Runtime& runtime) {
 }
 
 void EnterVR(engine::Behaviour& owner) {
-    owner.StartSequence(StartXR(owner.runtime()));
     services::ViewerRuntime& viewer = services::ViewerRuntime::Of(owner.runtime());
+    // The countdown asks on every frame of its "0": a try in flight, or a viewer already on, is
+    // left to itself; a failed try is tried again on the next frame.
+    if (!viewer.initializing() && !viewer.isInitialized()) owner.StartSequence(StartXR(owner.runtime()));
     if (viewer.hasNewViewerProfile()) viewer.ReloadViewerProfile();
 }
 

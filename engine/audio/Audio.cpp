@@ -62,6 +62,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeSc
     system.StartVoice(std::move(c), gain * std::max(0.0f, volumeScale), pan, false, runtime().time().realTime);
 }
 
+void AudioSource::OnAttached() { AudioSystem::Of(runtime()); }
+
 void AudioSource::OnStart() {
     if (playOnStart) Play();
 }
@@ -156,6 +158,14 @@ void AudioSystem::GainsFor(const AudioSource& s, float& gain, float& pan) const 
     const float span = std::max(1e-3f, s.maxDistance - s.minDistance);
     gain *= 1.0f - Clamp01((dist - s.minDistance) / span);
     if (dist > 1e-4f) pan = 0.8f * Dot(d / dist, listener_->transform().right());
+}
+
+void AudioSystem::SceneActivated(Runtime& runtime, int) {
+    const std::size_t sources = runtime.CountComponents<AudioSource>();
+    sources_.reserve(sources);
+    endFrameSources_.reserve(sources);
+    std::lock_guard lock(mutex_);
+    voices_.reserve(2 * sources + kOneShotRoom);
 }
 
 void AudioSystem::EndFrame(Runtime& runtime) {

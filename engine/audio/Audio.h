@@ -42,6 +42,7 @@ public:
     // Starts another copy of a clip over whatever this source plays (coins, shots).
     void PlayOneShot(std::shared_ptr<const AudioClip> c, float volumeScale = 1.0f);
 
+    void OnAttached() override;  // the sound device opens with the scene, not at the first sound
     void OnStart() override;
     void OnDisabled() override;
 
@@ -79,6 +80,8 @@ public:
     void Mix(float* stereo, int frames);
 
     void EndFrame(Runtime& runtime) override;
+    // Room for every source of the scene playing at once, and as many one-shots over them.
+    void SceneActivated(Runtime& runtime, int sceneId) override;
 
     // Used by the components.
     uint64_t StartVoice(std::shared_ptr<const AudioClip> clip, float gain, float pan, bool loop, double now);
@@ -101,6 +104,7 @@ private:
         double endsAt = 0;  // in the run's time; a voice goes then even if no device mixed it
     };
     void SetVoice(uint64_t id, float gain, float pan);
+    static constexpr std::size_t kOneShotRoom = 16;
 
     Backend backend_ = Backend::Silent;
     uint32_t device_ = 0;

@@ -35,6 +35,9 @@ public:
     bool isActiveAndEnabled() const { return live_; }
 
     // --- Hooks --------------------------------------------------------------------------------
+    // Once, as it is attached, its object on or off: for what must exist before play (a
+    // subsystem), never for game logic.
+    virtual void OnAttached() {}
     virtual void OnWake() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}

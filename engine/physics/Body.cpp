@@ -9,6 +9,8 @@
 
 namespace engine {
 
+void Body::OnAttached() { runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()); }
+
 void Body::OnEnabled() {
     world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
     world_->AddBody(*this);

@@ -50,6 +50,7 @@ public:
     bool isSleeping() const;
     void WakeUp();
 
+    void OnAttached() override;  // the world exists with the scene, to keep room for it
     void OnEnabled() override;
     void OnDisabled() override;
     ~Body() override;

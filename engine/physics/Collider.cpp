@@ -10,6 +10,8 @@
 
 namespace engine {
 
+void Collider::OnAttached() { runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()); }
+
 void Collider::OnEnabled() {
     world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
     world_->AddCollider(*this);

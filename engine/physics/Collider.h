@@ -47,6 +47,7 @@ public:
     // appended to the lists; used to bake navigation meshes.
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
 
+    void OnAttached() override;  // the world exists with the scene, to keep room for it
     void OnEnabled() override;
     void OnDisabled() override;
     ~Collider() override;

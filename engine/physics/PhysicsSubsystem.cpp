@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsSubsystem.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 
@@ -9,6 +10,11 @@ PhysicsSubsystem::PhysicsSubsystem(Runtime& runtime) : world_(std::make_unique<P
 PhysicsSubsystem::~PhysicsSubsystem() = default;
 
 void PhysicsSubsystem::PhysicsStep(Runtime&, float step) { world_->Step(step); }
+
+void PhysicsSubsystem::SceneActivated(Runtime& runtime, int) {
+    for (GameObject* root : runtime.Roots()) Physics::Reserve(*root);
+    world_->WarmSpares();
+}
 
 void PhysicsSubsystem::SceneUnloading(Runtime&, int sceneId) { world_->SceneUnloading(sceneId); }
 

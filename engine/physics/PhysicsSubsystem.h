@@ -18,6 +18,9 @@ public:
 
     void PhysicsStep(Runtime& runtime, float step) override;
     void SceneUnloading(Runtime& runtime, int sceneId) override;
+    // Every collider and body of the scene switched off at its start is kept ready in the world,
+    // shape and all, so switching it on in play makes nothing.
+    void SceneActivated(Runtime& runtime, int sceneId) override;
 
 private:
     std::unique_ptr<PhysicsWorld> world_;

@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <limits>
+#include <mutex>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Body.h"
@@ -44,6 +47,84 @@ bool Same(Quat a, Quat b) { return a.x == b.x && a.y == b.y && a.z == b.z && a.w
 bool Near(Vec3 a, Vec3 b) { return (a - b).SqrLength() < 1e-10f; }
 
 int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameObject().sceneId(); }
+
+// Bullet's memory, kept for reuse. Bullet frees and makes again as play goes on: broadphase nodes
+// when a proxy moves between its trees, pair algorithms and manifolds as pairs come and go,
+// proxies and shapes of pooled objects. Its small blocks go back to a free list of their size and
+// are handed out again, so a steady play asks the heap for nothing. Installed before main, ahead
+// of any Bullet allocation, so every block Bullet frees is one of ours.
+class BulletMemory {
+public:
+    BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
+
+private:
+    static constexpr std::size_t kHeader = 16;  // keeps the block's class; Bullet asks for 16-byte alignment
+    static constexpr int kClasses = 8;          // 64 bytes to 8 KiB with the header
+    static constexpr uint32_t kLarge = 0xff;    // straight from the heap and back to it
+
+    struct Header {
+        void* base;     // what the heap gave, for a large block
+        uint32_t size;  // the class, or kLarge
+    };
+    static_assert(sizeof(Header) <= kHeader);
+
+    static std::mutex& Lock() {
+        static std::mutex m;
+        return m;
+    }
+    static void** FreeLists() {
+        static void* lists[kClasses] = {};
+        return lists;
+    }
+
+    static int ClassOf(std::size_t bytes) {
+        int c = 0;
+        for (std::size_t cap = 64; cap < bytes; cap <<= 1) ++c;
+        return c;
+    }
+
+    static void* Allocate(std::size_t size, int alignment) {
+        const std::size_t bytes = size + kHeader;
+        const int c = ClassOf(bytes);
+        char* block = nullptr;
+        if (alignment <= static_cast<int>(kHeader) && c < kClasses) {
+            {
+                std::lock_guard<std::mutex> hold(Lock());
+                void*& head = FreeLists()[c];
+                if (head) {
+                    block = static_cast<char*>(head);
+                    head = *static_cast<void**>(head);
+                }
+            }
+            if (!block) block = static_cast<char*>(std::malloc(std::size_t{64} << c));
+            if (!block) return nullptr;
+            *reinterpret_cast<Header*>(block) = {block, static_cast<uint32_t>(c)};
+            return block + kHeader;
+        }
+        const std::size_t align = std::max<std::size_t>(static_cast<std::size_t>(alignment), kHeader);
+        char* base = static_cast<char*>(std::malloc(bytes + align));
+        if (!base) return nullptr;
+        char* user = base + kHeader;
+        user += (align - reinterpret_cast<uintptr_t>(user) % align) % align;
+        *reinterpret_cast<Header*>(user - kHeader) = {base, kLarge};
+        return user;
+    }
+
+    static void Free(void* p) {
+        if (!p) return;
+        char* block = static_cast<char*>(p) - kHeader;
+        const Header h = *reinterpret_cast<Header*>(block);
+        if (h.size == kLarge) {
+            std::free(h.base);
+            return;
+        }
+        std::lock_guard<std::mutex> hold(Lock());
+        void*& head = FreeLists()[h.size];
+        *reinterpret_cast<void**>(block) = head;
+        head = block;
+    }
+};
+const BulletMemory bulletMemory;
 
 }  // namespace
 
@@ -320,6 +401,10 @@ struct PhysicsWorld::Impl {
             if (v->capacity() < cs) v->reserve(cs * 2);
         for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
             if (v->capacity() < bs) v->reserve(bs * 2);
+        // As many touching pairs as objects, and the events they make, before any list grows.
+        for (std::vector<Pair>* v : {&touching, &current, &carried, &fresh, &sweepPairs, &triggerPairs})
+            if (v->capacity() < cs) v->reserve(cs * 2);
+        if (events.capacity() < cs) events.reserve(cs * 2);
     }
 
     void MakeWorld() {
@@ -1246,6 +1331,23 @@ void PhysicsWorld::Reserve(Body& b) {
     m.MakeRoom();
     b.spare_ = s;
     b.world_ = this;
+}
+
+void PhysicsWorld::WarmSpares() {
+    Impl& m = *impl_;
+    std::vector<btCollisionObject*> in;
+    in.reserve(m.spareColliders.size() + m.spareBodies.size());
+    for (ColliderSlot* s : m.spareColliders)
+        if (s->kept && s->shape) {
+            s->kept->setCollisionShape(s->shape);
+            m.world->addCollisionObject(s->kept, 1, -1);
+            in.push_back(s->kept);
+        }
+    for (BodySlot* b : m.spareBodies) {
+        m.world->addRigidBody(b->rb, 1, -1);
+        in.push_back(b->rb);
+    }
+    for (auto o = in.rbegin(); o != in.rend(); ++o) m.world->removeCollisionObject(*o);
 }
 
 void PhysicsWorld::ForgetSpare(Collider& c) {

@@ -36,6 +36,9 @@ public:
     // A component not yet switched on: its Bullet shape and body are made now, kept for its start.
     void Reserve(Collider& c);
     void Reserve(Body& b);
+    // Room in Bullet for every spare at once: all go into the world and out again, so their
+    // proxies, tree nodes and the world's lists come back from kept memory when they come out.
+    void WarmSpares();
     // A component going for good: what it kept while switched off is freed.
     void ForgetSpare(Collider& c);
     void ForgetSpare(Body& b);

@@ -3,6 +3,10 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define VR_HEAP_COUNTER_OFF 1
@@ -16,6 +20,9 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 // Plain data in the program's own thread storage: reading it never allocates or runs code.
 constinit thread_local uint64_t threadAllocations = 0;
+constinit thread_local bool tracing = false;
+constinit thread_local bool inTrace = false;  // backtrace() may allocate itself
+long traceLeft = -1;                          // -1: not read from the environment yet
 }  // namespace
 
 namespace engine {
@@ -27,6 +34,18 @@ bool HeapCounting() { return true; }
 #endif
 uint64_t HeapAllocations() { return allocations.load(std::memory_order_relaxed); }
 uint64_t HeapAllocationsOfThisThread() { return threadAllocations; }
+
+void HeapTrace(bool on) {
+    if (traceLeft < 0) {
+        const char* n = std::getenv("VR_HEAP_TRACE");
+        traceLeft = n ? std::atol(n) : 0;
+        if (traceLeft > 0) {
+            void* warm[1];
+            backtrace(warm, 1);  // loads the unwinder now, not inside a traced allocation
+        }
+    }
+    tracing = on && traceLeft > 0;
+}
 
 }  // namespace engine
 
@@ -40,9 +59,23 @@ void* __libc_memalign(std::size_t, std::size_t);
 void __libc_free(void*);
 
 namespace {
+void Trace() {
+    inTrace = true;
+    --traceLeft;
+    void* frames[24];
+    const int n = backtrace(frames, 24);
+    char line[64];
+    const int len = std::snprintf(line, sizeof line, "allocation %lu:\n", static_cast<unsigned long>(threadAllocations));
+    if (write(2, line, static_cast<std::size_t>(len)) < 0) {}
+    backtrace_symbols_fd(frames + 2, n - 2, 2);
+    if (traceLeft == 0) tracing = false;
+    inTrace = false;
+}
+
 inline void Count() {
     allocations.fetch_add(1, std::memory_order_relaxed);
     ++threadAllocations;
+    if (tracing && !inTrace) Trace();
 }
 }  // namespace
 

@@ -17,4 +17,9 @@ uint64_t HeapAllocations();
 // Those of the calling thread alone: a frame's own, without the GL driver's or the mixer's threads.
 uint64_t HeapAllocationsOfThisThread();
 
+// Finding who allocates in play: with VR_HEAP_TRACE=N in the environment, the first N
+// allocations the calling thread makes while tracing is on print their backtraces to stderr
+// (addresses as module+offset, for addr2line). The runtime turns it on for its play frames.
+void HeapTrace(bool on);
+
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/Screen.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/platform/Log.h"
 
@@ -17,12 +18,26 @@ const char* OrientationName(Orientation o) {
 }
 
 void Screen::SetOrientation(Orientation o) {
+    if (held_) {
+        asked_ = o;
+        return;
+    }
     if (o == orientation_) return;
     orientation_ = o;
     log_.Debug(std::string("Screen orientation: ") + OrientationName(o));
     // The window follows: portrait is tall, landscape is wide.
     bool wide = width_ > height_;
     if (IsLandscape(o) != wide) SetSize(height_, width_);
+}
+
+void Screen::Hold() {
+    held_ = true;
+    asked_.reset();
+}
+
+std::optional<Orientation> Screen::Release() {
+    held_ = false;
+    return std::exchange(asked_, std::nullopt);
 }
 
 void Screen::SetSleepTimeout(int seconds) {

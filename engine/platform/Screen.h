@@ -2,6 +2,7 @@
 // The phone's screen as the games see it: orientation, size, sleep timeout and brightness.
 // The front end follows the orientation (portrait hub, landscape games).
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
@@ -21,6 +22,10 @@ public:
 
     Orientation orientation() const { return orientation_; }
     void SetOrientation(Orientation o);
+    // While held, an orientation asked for is kept aside and the screen stays as it is: a scene
+    // built out of sight turns the screen when it is shown. Release gives what was asked, if any.
+    void Hold();
+    std::optional<Orientation> Release();
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -39,6 +44,8 @@ public:
 private:
     Log& log_;
     Orientation orientation_ = Orientation::Portrait;
+    bool held_ = false;
+    std::optional<Orientation> asked_;  // while held
     int width_ = 540;
     int height_ = 960;
     int sleepTimeout_ = 0;

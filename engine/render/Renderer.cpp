@@ -166,6 +166,8 @@ void Keep(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
+void StereoMarks(UiDrawList& out, int w, int h);  // the stereo view's divider, close button and gear
+
 float MaxScale(const Mat4& m) {
     auto len = [&](int c) { const Vec4 v = m.Column(c); return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
     return std::max({len(0), len(1), len(2)});
@@ -704,9 +706,46 @@ void Renderer::UpdateItems() {
     CheckBlending();
 }
 
+void Renderer::SceneActivated(Runtime& rt, int) {
+    std::size_t drawables = 0, trails = 0, particles = 0;
+    rt.VisitObjects([&](const GameObject& o) {
+        for (const auto& c : o.components()) {
+            drawables += dynamic_cast<const Drawable*>(c.get()) != nullptr;
+            trails += dynamic_cast<const TrailRenderer*>(c.get()) != nullptr;
+            particles += dynamic_cast<const ParticleSystem*>(c.get()) != nullptr;
+        }
+    });
+    MakeRoom(drawables);
+    trails_.reserve(trails);
+    particles_.reserve(particles);
+}
+
+void Renderer::MakeRoom(std::size_t drawables) {
+    for (std::vector<uint32_t>* v : {&freeSlots_, &order_, &changed_, &everyFrame_})
+        if (v->capacity() < drawables) v->reserve(drawables);
+    if (items_.capacity() < drawables) items_.reserve(drawables);
+    if (runs_.capacity() < drawables) runs_.reserve(drawables);
+    // The views and passes of a stereo frame (two eyes and the screen) wait too: the viewer may
+    // start in play.
+    constexpr std::size_t kViews = 4;
+    if (views_.size() < kViews) views_.resize(kViews);
+    passes_.reserve(kViews);
+    screenLists_.reserve(16);
+    StereoMarks(stereoMarks_, 2, 1);  // laid once for their room
+    stereoMarks_.Clear();
+    for (ViewCache& c : views_) {
+        c.visible.reserve(drawables);
+        c.instances.reserve(drawables);
+        c.batches.reserve(drawables);
+    }
+}
+
 Renderer::ViewCache& Renderer::Cull(const View& v) {
     const std::size_t index = viewCount_++;
-    if (views_.size() <= index) views_.resize(index + 1);
+    if (views_.size() <= index) {
+        views_.resize(index + 1);
+        MakeRoom(items_.capacity());  // a new view keeps room for the whole list too
+    }
     ViewCache& c = views_[index];
     if (c.listVersion == listVersion_ && c.cullingMask == v.cullingMask &&
         std::memcmp(c.viewProjection.Data(), v.viewProjection.Data(), sizeof(float) * 16) == 0)

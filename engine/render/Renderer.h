@@ -69,6 +69,9 @@ public:
     // --- The frame ----------------------------------------------------------------------------
     void BeginFrame(Runtime& rt) override;  // button presses of the stereo view
     void EndFrame(Runtime& rt) override;    // moves trails and particles, then draws
+    // Room in the draw list for every drawable the scene holds (trails and particles too), pool
+    // members switched off included, so their first coming out in play grows no list.
+    void SceneActivated(Runtime& rt, int sceneId) override;
     // Draws the scene as it stands, without moving anything (screenshots redraw with this).
     void Draw(Runtime& rt);
     // The window's back buffer as RGBA, rows from the bottom; empty without GL.
@@ -135,6 +138,7 @@ private:
     void List(uint32_t slot);
     void CheckBlending();
     ViewCache& Cull(const View& v);
+    void MakeRoom(std::size_t drawables);
     struct Pass;  // one view of the frame: where it goes and what it culled
     void CollectScreenLists(Runtime& rt, int w, int h);
     static bool OnScreen(const UiQuad& q, int w, int h);  // quads that would leave no mark are dropped

@@ -41,6 +41,13 @@ void HookList::Remove(Behaviour* b) {
     }
 }
 
+void HookList::Expect(int change) {
+    expected_ = std::max<std::ptrdiff_t>(0, expected_ + change);
+    const auto n = static_cast<std::size_t>(expected_);
+    if (items_.capacity() < n) items_.reserve(n * 2);
+    if (waiting_.capacity() < n) waiting_.reserve(n * 2);
+}
+
 std::size_t HookList::size() const {
     std::size_t n = waiting_.size();
     for (const Entry& e : items_) n += e.behaviour != nullptr;

@@ -2,6 +2,7 @@
 // The behaviours that override one per-frame hook, in creation order. Adding while the list is
 // being walked waits until the walk ends; removing leaves a hole that is closed later, so a walk
 // never skips or repeats anyone.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
         if (walking_ == 0) Settle();
     }
 
+    // `change` more (or, when negative, fewer) behaviours with this hook exist, on or off: the
+    // list keeps room for all of them, so one coming out in play does not grow it.
+    void Expect(int change);
     std::size_t size() const;  // live entries
     void Settle();             // merges waiting additions and closes holes
 
@@ -35,6 +39,7 @@ private:
     std::vector<Entry> items_;
     std::vector<Entry> waiting_;
     int walking_ = 0;
+    std::ptrdiff_t expected_ = 0;
     bool holes_ = false;
 };
 

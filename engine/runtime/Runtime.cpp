@@ -203,6 +203,17 @@ std::vector<GameObject*> Runtime::Roots() const {
     return out;
 }
 
+void Runtime::VisitObjects(const std::function<void(const GameObject&)>& visit) const {
+    std::vector<const Transform*> walk;
+    for (const GameObject* root : Roots()) walk.push_back(&root->transform());
+    while (!walk.empty()) {
+        const Transform* t = walk.back();
+        walk.pop_back();
+        visit(t->gameObject());
+        for (const Transform* child : t->children()) walk.push_back(child);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Activation
 
@@ -213,8 +224,8 @@ void Runtime::CollectSubtree(GameObject& o, std::vector<GameObject*>& out) {
 
 void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
     if (o.waitingForBatch_) return;
-    std::vector<GameObject*> subtree;
-    subtree.swap(subtreeScratch_);  // reused between calls; a nested call simply allocates its own
+    if (subtreeScratch_.size() <= subtreeDepth_) subtreeScratch_.emplace_back().reserve(objects_.size());
+    std::vector<GameObject*>& subtree = subtreeScratch_[subtreeDepth_++];
     subtree.clear();
     CollectSubtree(o, subtree);
     for (GameObject* g : subtree) {
@@ -226,7 +237,7 @@ void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
                 if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
         }
     }
-    if (subtreeScratch_.capacity() < subtree.capacity()) subtreeScratch_.swap(subtree);
+    --subtreeDepth_;
 }
 
 void Runtime::WakeAndEnable(GameObject& o) {
@@ -243,6 +254,8 @@ void Runtime::WakeAndEnable(GameObject& o) {
 }
 
 void Runtime::ComponentAttached(GameObject& o, Behaviour& b) {
+    ExpectHooks(b, 1);
+    b.OnAttached();
     if (o.waitingForBatch_ || !o.IsActiveInTree()) return;
     b.woken_ = true;
     b.OnWake();
@@ -281,6 +294,21 @@ void Runtime::ListHooks(Behaviour& b) {
     if (b.hooks_ & kHookPhysicsStep) physicsHooks_.Add(&b);
     if (b.hooks_ & kHookFrame) frameHooks_.Add(&b);
     if (b.hooks_ & kHookLateFrame) lateHooks_.Add(&b);
+}
+
+void Runtime::ExpectHooks(const Behaviour& b, int change) {
+    if (b.hooks_ & kHookPhysicsStep) physicsHooks_.Expect(change);
+    if (b.hooks_ & kHookFrame) frameHooks_.Expect(change);
+    if (b.hooks_ & kHookLateFrame) lateHooks_.Expect(change);
+    if (change > 0)
+        ++behaviourCount_;
+    else if (behaviourCount_ > 0)
+        --behaviourCount_;
+    if (pendingStarts_.capacity() < behaviourCount_) {
+        pendingStarts_.reserve(behaviourCount_ * 2);
+        startScratch_.reserve(behaviourCount_ * 2);
+        timers_.reserve(behaviourCount_ * 2);  // a timed call or two each, in play
+    }
 }
 
 void Runtime::UnlistHooks(Behaviour& b) {
@@ -455,6 +483,7 @@ void Runtime::Destroy(GameObject& root) {
             if (!b) continue;
             if (b->woken_) b->OnRemoved();
             UnlistHooks(*b);
+            ExpectHooks(*b, -1);
             StopSequencesOf(*b);
             DropCallsOf(*b);
             unstarted |= !b->started_;
@@ -536,6 +565,8 @@ bool Runtime::LoadSceneNow(std::string_view name) {
 }
 
 void Runtime::BuildInto(int sceneId, const SceneBuilder& builder, std::vector<GameObject*>& built) {
+    frameStats_.last.builtScene = true;
+    HeapTrace(false);  // building a scene is not play
     int oldTarget = buildTarget_;
     auto* oldCollector = buildCollector_;
     buildTarget_ = sceneId;
@@ -548,6 +579,7 @@ void Runtime::BuildInto(int sceneId, const SceneBuilder& builder, std::vector<Ga
 }
 
 void Runtime::UnloadActiveScene() {
+    HeapTrace(false);  // nor is changing scenes
     if (activeScene_ == 0) return;
     for (Subsystem* s : subsystems_) s->SceneUnloading(*this, activeScene_);
     if (SceneRecord* old = SceneById(activeScene_)) {
@@ -564,6 +596,7 @@ void Runtime::UnloadActiveScene() {
 }
 
 void Runtime::ActivateScene(int sceneId, const std::string& name, std::vector<GameObject*>& built) {
+    for (std::vector<GameObject*>& level : subtreeScratch_) level.reserve(objects_.size());
     activeScene_ = sceneId;
     activeSceneName_ = name;
     ++sceneLoadCount_;
@@ -582,10 +615,12 @@ void Runtime::AdvanceLoads() {
             const SceneBuilder* builder = SceneRegistry::Find(load->name_);
             load->stagingScene_ = nextSceneId_++;
             scenes_.push_back({load->stagingScene_, load->name_, {}});
+            screen_.Hold();  // the screen on show stays as it is until this scene is shown
             if (builder) {
                 SceneBuilder copy = *builder;
                 BuildInto(load->stagingScene_, copy, load->objects_);
             }
+            load->orientation_ = screen_.Release();
             load->built_ = true;
         } else if (load->prepared_ < load->objects_.size()) {
             // Work out every world placement now, so activation itself is quick.
@@ -595,6 +630,7 @@ void Runtime::AdvanceLoads() {
             load->prepared_ = end;
         } else if (load->allowActivation_) {
             UnloadActiveScene();
+            if (load->orientation_) screen_.SetOrientation(*load->orientation_);
             ActivateScene(load->stagingScene_, load->name_, load->objects_);
             load->objects_.clear();
             load->progress_ = 1.0f;
@@ -634,7 +670,9 @@ void Runtime::Frame(float realSeconds) {
     const double started = NowSeconds();
     const uint64_t allocationsBefore = HeapAllocationsOfThisThread();
     const int sceneBefore = activeScene_;
+    HeapTrace(activeScene_ == statsScene_ && frameStats_.framesSinceLoad >= 0);  // a play frame, unless it loads
     frameStats_.last.drawCallsPerEye = -1;
+    frameStats_.last.builtScene = false;
     realSeconds = std::max(0.0f, realSeconds);
     time_.unscaledDeltaTime = realSeconds;
     time_.realTime += realSeconds;
@@ -691,6 +729,7 @@ void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocat
     FrameStats& st = frameStats_;
     FrameCost& c = st.last;
     c.allocations = static_cast<int64_t>(HeapAllocationsOfThisThread() - allocationsBefore);
+    HeapTrace(false);
     const double ended = NowSeconds();
     c.frameMs = static_cast<float>((ended - started) * 1000.0);
     c.simulationMs = static_cast<float>((simulated - started) * 1000.0);
@@ -705,7 +744,7 @@ void Runtime::RecordFrameCost(double started, double simulated, uint64_t allocat
         st.worst = FrameCost{};
         return;
     }
-    if (++st.framesSinceLoad < 1) return;
+    if (++st.framesSinceLoad < 1 || c.builtScene) return;
     st.worst.frameMs = std::max(st.worst.frameMs, c.frameMs);
     st.worst.simulationMs = std::max(st.worst.simulationMs, c.simulationMs);
     st.worst.allocations = std::max(st.worst.allocations, c.allocations);

@@ -11,6 +11,7 @@
 //   5. late-frame hooks;
 //   6. end of frame: removals, scene replacement, drawing.
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -84,6 +85,17 @@ public:
     // "Canvas/HomePage/Play2" from a root of the active scene, then of the kept objects.
     GameObject* Find(std::string_view path) const;
     std::vector<GameObject*> Roots() const;  // active scene, then kept objects
+    // Components of type T on those objects and all below them, switched off or on: what a
+    // subsystem keeps room for when a scene starts.
+    template <class T>
+    std::size_t CountComponents() const {
+        std::size_t n = 0;
+        VisitObjects([&n](const GameObject& o) {
+            for (const auto& c : o.components()) n += dynamic_cast<const T*>(c.get()) != nullptr;
+        });
+        return n;
+    }
+    void VisitObjects(const std::function<void(const GameObject&)>& visit) const;
     std::size_t objectCount() const { return objects_.size(); }
 
     // Hooks run once at the end of the batch, so builders can wire fields before anything wakes.
@@ -195,6 +207,7 @@ private:
     void GoLive(Behaviour& b);
     void GoDormant(Behaviour& b, bool objectDeactivated);
     void ListHooks(Behaviour& b);
+    void ExpectHooks(const Behaviour& b, int change);  // change: 1 attached, -1 removed; keeps room for all
     void UnlistHooks(Behaviour& b);
     void RunPendingStarts();
     void EndBatch();
@@ -251,6 +264,7 @@ private:
     HookList physicsHooks_, frameHooks_, lateHooks_;
     std::vector<Behaviour*> pendingStarts_;
     std::vector<Behaviour*> startScratch_;
+    std::size_t behaviourCount_ = 0;  // attached and not yet removed
 
     std::vector<TimedCall> timers_;  // a heap, earliest first
     uint64_t nextTimerOrder_ = 0;
@@ -258,7 +272,10 @@ private:
     std::vector<Sequence::Handle> stoppedHandles_;
     std::vector<DelayedRemoval> delayedRemovals_;
     std::vector<uint64_t> removals_;
-    std::vector<GameObject*> subtreeScratch_;
+    // One list per level of nesting (a hook may switch other objects on or off), kept between
+    // calls with room for every object, so switching things on and off in play allocates nothing.
+    std::deque<std::vector<GameObject*>> subtreeScratch_;
+    std::size_t subtreeDepth_ = 0;
 
     std::string pendingLoad_;
     std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;

@@ -4,9 +4,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/platform/Screen.h"
 
 namespace engine {
 
@@ -47,6 +50,7 @@ private:
     bool abandoned_ = false;
     int stagingScene_ = 0;
     std::size_t prepared_ = 0;
+    std::optional<Orientation> orientation_;  // what the scene turned the screen to as it was built
     std::vector<GameObject*> objects_;  // built and waiting, in creation order
 };
 

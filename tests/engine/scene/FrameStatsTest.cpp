@@ -53,6 +53,16 @@ TEST(FrameStats, KeepsTheLastFrameAndTheWorstAfterTheScenesStart) {
     EXPECT_EQ(s.framesSinceLoad, 1);
     EXPECT_EQ(s.worst.allocations, 0);
     EXPECT_EQ(s.worst.frameMs, s.last.frameMs);
+
+    // Building the next scene in the background is that scene's start, not a frame of this one.
+    ASSERT_NE(h.rt().LoadSceneInBackground("StatsNext", false), nullptr);
+    h.Step();
+    EXPECT_TRUE(s.last.builtScene);
+    EXPECT_GT(s.last.allocations, 0);
+    EXPECT_EQ(s.worst.allocations, 0) << "the scene on show kept its worst";
+    h.Step();
+    EXPECT_FALSE(s.last.builtScene);
+    EXPECT_EQ(s.framesSinceLoad, 3);
 }
 
 }  // namespace
