@@ -20,8 +20,13 @@ build: configure
 run: build
 	@$(BUILD)/vrgames $(ARGS)
 
+# The release build's tests, then, when no preset was named, the same tests built with Clang under
+# the sanitizers, where the fuzzers run 10 s each over their corpora: `make test` runs every test.
 test: build
 	@ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
+ifeq ($(origin PRESET),file)
+	@$(MAKE) --no-print-directory PRESET=clang test
+endif
 
 bench: build
 	@bash bench/run $(BUILD)
