@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             plain.TextNumber = field.TextNumber = text;
             plainObject.SetActive(true);
             fieldObject.SetActive(true);
-            if (label.text != master.GetText(text) || fieldLabel.text != label.text) std::abort();
-            if (!known && !(label.text.empty() && label.font.empty() && fieldLabel.font.empty())) std::abort();
+            if (label.text() != master.GetText(text) || fieldLabel.text() != label.text()) std::abort();
+            if (!known && !(label.text().empty() && label.font().empty() && fieldLabel.font().empty())) std::abort();
             plainObject.SetActive(false);
             fieldObject.SetActive(false);
         }

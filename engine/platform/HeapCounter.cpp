@@ -21,8 +21,10 @@ std::atomic<uint64_t> allocations{0};
 // Plain data in the program's own thread storage: reading it never allocates or runs code.
 constinit thread_local uint64_t threadAllocations = 0;
 constinit thread_local bool tracing = false;
+long traceLeft = -1;  // -1: not read from the environment yet
+#ifndef VR_HEAP_COUNTER_OFF
 constinit thread_local bool inTrace = false;  // backtrace() may allocate itself
-long traceLeft = -1;                          // -1: not read from the environment yet
+#endif
 }  // namespace
 
 namespace engine {
