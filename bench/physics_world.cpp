@@ -36,9 +36,19 @@ void Scenery(Runtime& rt, std::mt19937& rng) {
     for (int i = 0; i < 2000; ++i) Box(rt, {across(rng), size(rng) * 0.5f, across(rng)}, {size(rng), size(rng), size(rng)});
 }
 
-void Report(benchmark::State& state, long allocationsBefore, long steps) {
-    state.counters["allocs_per_step"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - allocationsBefore) / static_cast<double>(steps));
+// Times `step` once an iteration and reports the heap allocations each one made.
+template <class Step>
+void Steady(benchmark::State& state, Step step, const char* counter = "allocs_per_step") {
+    const long before = bench::heapAllocations.load();
+    for (auto _ : state) step();
+    state.counters[counter] = benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) /
+                                                 static_cast<double>(state.iterations()));
+}
+
+// 10,000 static boxes in a 100 x 100 grid, 2 apart: scenery that never moves.
+void StaticGrid(Runtime& rt) {
+    for (int i = 0; i < 10000; ++i)
+        Box(rt, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
 }
 
 // Crate i of a 32-wide grid on the floor, 1.5 apart.
@@ -63,13 +73,7 @@ void BM_RestingBodies1000(benchmark::State& state) {
     for (int i = 0; i < 400; ++i) rt.Frame(kStep);  // settle and fall asleep
     long sleeping = 0;
     for (Body* b : bodies) sleeping += b->isSleeping() ? 1 : 0;
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
-        rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    Steady(state, [&] { rt.Frame(kStep); });
     state.counters["sleeping"] = static_cast<double>(sleeping);
 }
 BENCHMARK(BM_RestingBodies1000)->Unit(benchmark::kMicrosecond);
@@ -80,14 +84,10 @@ void BM_RestingBodies1000OneAwake(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
     const std::vector<Body*> bodies = CrateFloor(rt, "BenchOneAwake");
     for (int i = 0; i < 400; ++i) rt.Frame(kStep);
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
+    Steady(state, [&] {
         bodies[0]->WakeUp();
         rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    });
 }
 BENCHMARK(BM_RestingBodies1000OneAwake)->Unit(benchmark::kMicrosecond);
 
@@ -133,14 +133,10 @@ void BM_RestingBodies1000Awake(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
     const std::vector<Body*> bodies = CrateFloor(rt, "BenchAwake");
     for (int i = 0; i < 50; ++i) rt.Frame(kStep);
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
+    Steady(state, [&] {
         for (Body* b : bodies) b->WakeUp();
         rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    });
 }
 BENCHMARK(BM_RestingBodies1000Awake)->Unit(benchmark::kMicrosecond);
 
@@ -180,33 +176,20 @@ void BM_MovingTriggers500(benchmark::State& state) {
         move();
         rt.Frame(kStep);
     }
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
+    Steady(state, [&] {
         move();
         rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    });
 }
 BENCHMARK(BM_MovingTriggers500)->Unit(benchmark::kMicrosecond);
 
 // 10,000 static boxes and nothing that moves: what scenery costs a step when it just stands there.
 void BM_StaticColliders10k(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
-    SceneRegistry::Add("BenchStatic", [](Runtime& r) {
-        for (int i = 0; i < 10000; ++i)
-            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
-    });
+    SceneRegistry::Add("BenchStatic", StaticGrid);
     rt.LoadSceneNow("BenchStatic");
     for (int i = 0; i < 10; ++i) rt.Frame(kStep);
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
-        rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    Steady(state, [&] { rt.Frame(kStep); });
 }
 BENCHMARK(BM_StaticColliders10k)->Unit(benchmark::kMicrosecond);
 
@@ -215,20 +198,15 @@ void BM_StaticColliders10kOneAwake(benchmark::State& state) {
     Runtime rt(bench::QuietRuntime());
     Body* crate = nullptr;
     SceneRegistry::Add("BenchStaticAwake", [&](Runtime& r) {
-        for (int i = 0; i < 10000; ++i)
-            Box(r, {static_cast<float>(i % 100) * 2.0f, 0.5f, static_cast<float>(i / 100) * 2.0f}, {1, 1, 1});
+        StaticGrid(r);
         crate = &Box(r, {1.0f, 3.0f, 1.0f}, {0.5f, 0.5f, 0.5f}).Add<Body>();
     });
     rt.LoadSceneNow("BenchStaticAwake");
     for (int i = 0; i < 10; ++i) rt.Frame(kStep);
-    const long before = bench::heapAllocations.load();
-    long steps = 0;
-    for (auto _ : state) {
+    Steady(state, [&] {
         crate->WakeUp();
         rt.Frame(kStep);
-        ++steps;
-    }
-    Report(state, before, steps);
+    });
 }
 BENCHMARK(BM_StaticColliders10kOneAwake)->Unit(benchmark::kMicrosecond);
 
@@ -253,14 +231,7 @@ void BM_PoolCycle(benchmark::State& state) {
         rt.Frame(kStep);
     };
     for (int i = 0; i < 10; ++i) cycle();
-    const long before = bench::heapAllocations.load();
-    long cycles = 0;
-    for (auto _ : state) {
-        cycle();
-        ++cycles;
-    }
-    state.counters["allocs_per_cycle"] =
-        benchmark::Counter(static_cast<double>(bench::heapAllocations.load() - before) / static_cast<double>(cycles));
+    Steady(state, cycle, "allocs_per_cycle");
 }
 BENCHMARK(BM_PoolCycle)->Unit(benchmark::kMicrosecond);
 
@@ -280,17 +251,14 @@ void BM_Rays100(benchmark::State& state) {
         const float a = turn(rng);
         shots.push_back({{across(rng), 1.0f, across(rng)}, {std::cos(a), -0.05f, std::sin(a)}});
     }
-    const long before = bench::heapAllocations.load();
-    long steps = 0, hits = 0;
-    for (auto _ : state) {
+    long hits = 0;
+    Steady(state, [&] {
         for (const Shot& s : shots) {
             RayHit hit;
             hits += Physics::CastRay(s.origin, s.direction, 50.0f, kAllLayers, hit) ? 1 : 0;
         }
-        ++steps;
-    }
-    Report(state, before, steps);
-    state.counters["hits_per_step"] = static_cast<double>(hits) / static_cast<double>(steps);
+    });
+    state.counters["hits_per_step"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_Rays100)->Unit(benchmark::kMicrosecond);
 
