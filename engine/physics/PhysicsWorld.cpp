@@ -316,6 +316,8 @@ struct PhysicsWorld::Impl {
     std::vector<BodySlot*> spareBodies;
     uint64_t nextShapeSerial = 1;
     std::vector<Transform*> walk;   // scratch for going down a body's objects
+    std::vector<Collider*> attachedColliders;  // since the last scene start
+    std::vector<Body*> attachedBodies;
     std::vector<Leaving> leaving;   // scratch for the "left" a removal tells
 
     std::vector<Pair> touching;  // sorted by serials
@@ -1331,6 +1333,19 @@ void PhysicsWorld::Reserve(Body& b) {
     m.MakeRoom();
     b.spare_ = s;
     b.world_ = this;
+}
+
+void PhysicsWorld::Attached(Collider& c) { impl_->attachedColliders.push_back(&c); }
+void PhysicsWorld::Attached(Body& b) { impl_->attachedBodies.push_back(&b); }
+void PhysicsWorld::Detached(Collider& c) { std::erase(impl_->attachedColliders, &c); }
+void PhysicsWorld::Detached(Body& b) { std::erase(impl_->attachedBodies, &b); }
+
+void PhysicsWorld::ReserveAttached() {
+    Impl& m = *impl_;
+    for (Collider* c : m.attachedColliders) Reserve(*c);  // those switched on already have theirs
+    for (Body* b : m.attachedBodies) Reserve(*b);
+    m.attachedColliders.clear();
+    m.attachedBodies.clear();
 }
 
 void PhysicsWorld::WarmSpares() {
