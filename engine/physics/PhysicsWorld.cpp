@@ -1340,12 +1340,17 @@ void PhysicsWorld::Attached(Body& b) { impl_->attachedBodies.push_back(&b); }
 void PhysicsWorld::Detached(Collider& c) { std::erase(impl_->attachedColliders, &c); }
 void PhysicsWorld::Detached(Body& b) { std::erase(impl_->attachedBodies, &b); }
 
-void PhysicsWorld::ReserveAttached() {
+PhysicsWorld::AttachedMark PhysicsWorld::attachedSoFar() const {
+    return {impl_->attachedColliders.size(), impl_->attachedBodies.size()};
+}
+
+void PhysicsWorld::ReserveAttached(AttachedMark since) {
     Impl& m = *impl_;
-    for (Collider* c : m.attachedColliders) Reserve(*c);  // those switched on already have theirs
-    for (Body* b : m.attachedBodies) Reserve(*b);
-    m.attachedColliders.clear();
-    m.attachedBodies.clear();
+    // Those switched on already have their slot and are passed over.
+    for (std::size_t i = since.colliders; i < m.attachedColliders.size(); ++i) Reserve(*m.attachedColliders[i]);
+    for (std::size_t i = since.bodies; i < m.attachedBodies.size(); ++i) Reserve(*m.attachedBodies[i]);
+    m.attachedColliders.resize(std::min(since.colliders, m.attachedColliders.size()));
+    m.attachedBodies.resize(std::min(since.bodies, m.attachedBodies.size()));
 }
 
 void PhysicsWorld::WarmSpares() {

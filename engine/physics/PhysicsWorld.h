@@ -1,6 +1,7 @@
 #pragma once
 // The world behind the physics components: its bodies and colliders, the step, the touching
 // pairs and the queries. Engine code talks to it; games use the components and Physics.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -42,7 +43,12 @@ public:
     void Attached(Body& b);
     void Detached(Collider& c);
     void Detached(Body& b);
-    void ReserveAttached();
+    struct AttachedMark {
+        std::size_t colliders, bodies;
+    };
+    AttachedMark attachedSoFar() const;
+    // Reserves those attached after the mark (all of them by default) and forgets them.
+    void ReserveAttached(AttachedMark since = {});
     // Room in Bullet for every spare at once: all go into the world and out again, so their
     // proxies, tree nodes and the world's lists come back from kept memory when they come out.
     void WarmSpares();
