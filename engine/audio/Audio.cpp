@@ -91,6 +91,12 @@ void Callback(void* user, Uint8* stream, int bytes) {
 
 AudioSystem::AudioSystem(Backend wanted) {
     if (wanted == Backend::Silent) return;
+    // Opening the output takes milliseconds of driver set-up; the scene that asked for sound
+    // goes on building meanwhile, and voices started before it opens are mixed from then on.
+    opener_ = std::thread([this] { OpenDevice(); });
+}
+
+void AudioSystem::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
     SDL_AudioSpec want{};
     want.freq = AudioClip::kSampleRate;
@@ -110,10 +116,16 @@ AudioSystem::AudioSystem(Backend wanted) {
 }
 
 AudioSystem::~AudioSystem() {
+    if (opener_.joinable()) opener_.join();
     if (device_) {
         SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
+}
+
+AudioSystem::Backend AudioSystem::backend() {
+    if (opener_.joinable()) opener_.join();
+    return backend_;
 }
 
 AudioSystem& AudioSystem::Of(Runtime& runtime) { return runtime.EnsureSubsystem<AudioSystem>(); }

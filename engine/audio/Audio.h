@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -72,7 +73,8 @@ public:
 
     static AudioSystem& Of(Runtime& runtime);
 
-    Backend backend() const { return backend_; }
+    // The output it ended on, once the device has opened or failed to.
+    Backend backend();
     std::size_t voiceCount() const;
 
     // Mixes the next frames of every voice into interleaved stereo (the device callback does
@@ -104,10 +106,12 @@ private:
         double endsAt = 0;  // in the run's time; a voice goes then even if no device mixed it
     };
     void SetVoice(uint64_t id, float gain, float pan);
+    void OpenDevice();
     static constexpr std::size_t kOneShotRoom = 16;
 
     Backend backend_ = Backend::Silent;
     uint32_t device_ = 0;
+    std::thread opener_;  // opens the device; backend_ and device_ are its until it is joined
     mutable std::mutex mutex_;  // the voices, shared with the device's thread
     std::vector<Voice> voices_;
     uint64_t nextVoice_ = 1;

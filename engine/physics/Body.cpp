@@ -9,7 +9,10 @@
 
 namespace engine {
 
-void Body::OnAttached() { runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()); }
+void Body::OnAttached() {
+    world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
+    world_->Attached(*this);
+}
 
 void Body::OnEnabled() {
     world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
@@ -23,6 +26,7 @@ void Body::OnDisabled() {
 Body::~Body() {
     if (world_ && slot_) world_->RemoveBody(*this);
     if (world_ && spare_) world_->ForgetSpare(*this);
+    if (world_) world_->Detached(*this);
 }
 
 void Body::Changed() {

@@ -10,7 +10,10 @@
 
 namespace engine {
 
-void Collider::OnAttached() { runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()); }
+void Collider::OnAttached() {
+    world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
+    world_->Attached(*this);
+}
 
 void Collider::OnEnabled() {
     world_ = &runtime().EnsureSubsystem<PhysicsSubsystem>(runtime()).world();
@@ -31,6 +34,7 @@ void Collider::OnDisabled() {
 Collider::~Collider() {
     if (world_ && slot_) world_->RemoveCollider(*this, false);
     if (world_ && spare_) world_->ForgetSpare(*this);
+    if (world_) world_->Detached(*this);
 }
 
 void Collider::ShapeChanged() {

@@ -56,13 +56,15 @@ void Physics::SyncTransforms() {
 }
 
 GameObject& Physics::CreateSpare(Runtime& rt, const Template& t, Vec3 position, Quat rotation) {
+    PhysicsWorld& w = rt.EnsureSubsystem<PhysicsSubsystem>(rt).world();
+    const PhysicsWorld::AttachedMark before = w.attachedSoFar();
     GameObject& o = rt.Create(
         [&t](GameObject& made) {
             t(made);
             made.SetActive(false);  // before the template's hooks could run
         },
         position, rotation);
-    Reserve(o);
+    w.ReserveAttached(before);  // what the template attached, without walking its objects
     return o;
 }
 

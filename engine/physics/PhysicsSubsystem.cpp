@@ -1,6 +1,5 @@
 #include "engine/physics/PhysicsSubsystem.h"
 
-#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Runtime.h"
 
@@ -11,8 +10,8 @@ PhysicsSubsystem::~PhysicsSubsystem() = default;
 
 void PhysicsSubsystem::PhysicsStep(Runtime&, float step) { world_->Step(step); }
 
-void PhysicsSubsystem::SceneActivated(Runtime& runtime, int) {
-    for (GameObject* root : runtime.Roots()) Physics::Reserve(*root);
+void PhysicsSubsystem::SceneActivated(Runtime&, int) {
+    world_->ReserveAttached();
     world_->WarmSpares();
 }
 

@@ -316,6 +316,8 @@ struct PhysicsWorld::Impl {
     std::vector<BodySlot*> spareBodies;
     uint64_t nextShapeSerial = 1;
     std::vector<Transform*> walk;   // scratch for going down a body's objects
+    std::vector<Collider*> attachedColliders;  // since the last scene start
+    std::vector<Body*> attachedBodies;
     std::vector<Leaving> leaving;   // scratch for the "left" a removal tells
 
     std::vector<Pair> touching;  // sorted by serials
@@ -1331,6 +1333,24 @@ void PhysicsWorld::Reserve(Body& b) {
     m.MakeRoom();
     b.spare_ = s;
     b.world_ = this;
+}
+
+void PhysicsWorld::Attached(Collider& c) { impl_->attachedColliders.push_back(&c); }
+void PhysicsWorld::Attached(Body& b) { impl_->attachedBodies.push_back(&b); }
+void PhysicsWorld::Detached(Collider& c) { std::erase(impl_->attachedColliders, &c); }
+void PhysicsWorld::Detached(Body& b) { std::erase(impl_->attachedBodies, &b); }
+
+PhysicsWorld::AttachedMark PhysicsWorld::attachedSoFar() const {
+    return {impl_->attachedColliders.size(), impl_->attachedBodies.size()};
+}
+
+void PhysicsWorld::ReserveAttached(AttachedMark since) {
+    Impl& m = *impl_;
+    // Those switched on already have their slot and are passed over.
+    for (std::size_t i = since.colliders; i < m.attachedColliders.size(); ++i) Reserve(*m.attachedColliders[i]);
+    for (std::size_t i = since.bodies; i < m.attachedBodies.size(); ++i) Reserve(*m.attachedBodies[i]);
+    m.attachedColliders.resize(std::min(since.colliders, m.attachedColliders.size()));
+    m.attachedBodies.resize(std::min(since.bodies, m.attachedBodies.size()));
 }
 
 void PhysicsWorld::WarmSpares() {

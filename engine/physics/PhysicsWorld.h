@@ -1,6 +1,7 @@
 #pragma once
 // The world behind the physics components: its bodies and colliders, the step, the touching
 // pairs and the queries. Engine code talks to it; games use the components and Physics.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -36,6 +37,18 @@ public:
     // A component not yet switched on: its Bullet shape and body are made now, kept for its start.
     void Reserve(Collider& c);
     void Reserve(Body& b);
+    // A component just attached, and one going: the scene's start reserves room for those
+    // attached since the last start that are off by then, without walking the whole scene.
+    void Attached(Collider& c);
+    void Attached(Body& b);
+    void Detached(Collider& c);
+    void Detached(Body& b);
+    struct AttachedMark {
+        std::size_t colliders, bodies;
+    };
+    AttachedMark attachedSoFar() const;
+    // Reserves those attached after the mark (all of them by default) and forgets them.
+    void ReserveAttached(AttachedMark since = {});
     // Room in Bullet for every spare at once: all go into the world and out again, so their
     // proxies, tree nodes and the world's lists come back from kept memory when they come out.
     void WarmSpares();
