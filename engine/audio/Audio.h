@@ -73,6 +73,10 @@ public:
 
     static AudioSystem& Of(Runtime& runtime);
 
+    // The device is still opening on its thread when the app quits at once: let it finish
+    // before the window takes the platform down.
+    void Shutdown(Runtime&) override { backend(); }
+
     // The output it ended on, once the device has opened or failed to.
     Backend backend();
     std::size_t voiceCount() const;

@@ -80,6 +80,7 @@ void Runtime::Shutdown() {
         log_.Debug("Preferences saved on exit");
     else
         log_.Error("Preferences not saved on exit: " + prefs_->troubleText());
+    for (Subsystem* s : subsystems_) s->Shutdown(*this);
 }
 
 // ---------------------------------------------------------------------------------------------

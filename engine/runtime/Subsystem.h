@@ -20,6 +20,9 @@ public:
     // The active scene is about to be replaced (its objects still exist), and has been replaced.
     virtual void SceneUnloading(Runtime&, int /*sceneId*/) {}
     virtual void SceneActivated(Runtime&, int /*sceneId*/) {}
+    // An orderly exit, before the window and the rest of the platform close: finish what runs
+    // on threads of its own.
+    virtual void Shutdown(Runtime&) {}
 };
 
 }  // namespace engine
