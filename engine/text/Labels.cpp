@@ -9,6 +9,7 @@
 #include "engine/object/Shared.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -51,6 +52,19 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     languageKey_ = language;
     valid_ = true;
     return layout_;
+}
+
+void CachedTextLayout::Reserve(std::string_view text, bool wrap) {
+    std::size_t codePoints = 0, newlines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (NextCodePoint(text, at) == U'\n') ++newlines;
+        ++codePoints;
+    }
+    // A wrapped text may break after every character.
+    const std::size_t lines = (wrap ? codePoints : newlines) + 1;
+    if (layout_.glyphs.capacity() < codePoints) layout_.glyphs.reserve(codePoints);
+    if (layout_.lines.capacity() < lines) layout_.lines.reserve(lines);
+    if (key_.text.capacity() < text.size()) key_.text.reserve(text.size());
 }
 
 void TextFields::SetText(std::string_view text) {
@@ -134,12 +148,15 @@ struct SceneBake {
         int sizeClass = FontLibrary::kDistanceFieldSize;
         bool distanceField = true;
         if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+            label->MakeRoomFor(text);
             distanceField = label->distanceField();
             if (!distanceField) {
                 sizeClass = PlainSizeClass(runtime, *label);
                 if (!later) label->BakedAt(sizeClass);
             }
-        } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
+        } else if (auto* world = dynamic_cast<WorldTextLabel*>(&c)) {
+            world->MakeRoomFor(text);
+        } else {
             return;
         }
         Bake(text, language, font, sizeClass, distanceField);
