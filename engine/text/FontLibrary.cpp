@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/BlockPool.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -274,13 +276,33 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
 // ---------------------------------------------------------------------------------------------
 // FontLibrary
 
+// FreeType makes and frees its buffers for every glyph it renders: from a pool of its own they
+// are the same blocks glyph after glyph, so baking in play asks the heap for nothing.
 struct FontLibrary::Impl {
+    BlockPool blocks;
+    FT_MemoryRec_ memory{};
     FT_Library ft = nullptr;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces;
+
+    Impl() {
+        memory.user = &blocks;
+        memory.alloc = [](FT_Memory m, long size) { return Blocks(m).Allocate(static_cast<std::size_t>(size)); };
+        memory.free = [](FT_Memory m, void* p) { Blocks(m).Free(p); };
+        memory.realloc = [](FT_Memory m, long oldSize, long newSize, void* p) {
+            return Blocks(m).Reallocate(p, static_cast<std::size_t>(oldSize), static_cast<std::size_t>(newSize));
+        };
+        if (FT_New_Library(&memory, &ft) != 0) {
+            ft = nullptr;
+            return;
+        }
+        FT_Add_Default_Modules(ft);
+        FT_Set_Default_Properties(ft);
+    }
     ~Impl() {
         faces.clear();
-        if (ft) FT_Done_FreeType(ft);
+        if (ft) FT_Done_Library(ft);
     }
+    static BlockPool& Blocks(FT_Memory m) { return *static_cast<BlockPool*>(m->user); }
 };
 
 std::filesystem::path FontLibrary::DefaultFontsFile() { return AssetPath("fonts.json"); }
@@ -291,10 +313,7 @@ FontLibrary& FontLibrary::Shared() {
 }
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&impl_->ft) != 0) {
-        std::cerr << "fonts: FreeType did not start; text will not draw\n";
-        impl_->ft = nullptr;
-    }
+    if (!impl_->ft) std::cerr << "fonts: FreeType did not start; text will not draw\n";
     nlohmann::ordered_json doc;
     std::filesystem::path base = fontsJson.parent_path();
     try {
