@@ -215,8 +215,15 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+void GlyphAtlas::Expect(char32_t cp) {
+    if (absent_.count(cp)) return;
+    glyphs_.try_emplace(cp);
+    if (pages_.empty()) NewPage();
+}
+
 const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
-    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    const auto expected = glyphs_.find(cp);
+    if (expected != glyphs_.end() && expected->second.rendered) return &expected->second.glyph;
     if (absent_.count(cp)) return nullptr;
     FT_Face f = AsFace(face_.ftFace());
     const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(cp));
@@ -270,7 +277,11 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
             g.height = static_cast<float>(h);
         }
     }
-    return &glyphs_.emplace(cp, g).first->second;
+    Slot& s = expected != glyphs_.end() ? expected->second : glyphs_[cp];
+    s.glyph = g;
+    s.rendered = true;
+    ++rendered_;
+    return &s.glyph;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -406,14 +417,26 @@ uint64_t FontLibrary::LookupKey(char32_t cp, int lang, std::string_view preferre
            static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
 }
 
+namespace {
+// The lookup of a glyph queued to bake later: its entry is made, its glyph not rendered yet.
+const AtlasGlyph queuedGlyph;
+}  // namespace
+
+bool FontLibrary::Baked(uint64_t key) const {
+    const auto it = glyphLookups_.find(key);
+    return it != glyphLookups_.end() && it->second != &queuedGlyph;
+}
+
 const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
                                      bool distanceField) {
     lang = Resolve(lang);
     const uint64_t key = LookupKey(cp, lang, preferred, sizeClass, distanceField);
-    if (auto it = glyphLookups_.find(key); it != glyphLookups_.end()) return it->second;
+    const auto it = glyphLookups_.find(key);
+    if (it != glyphLookups_.end() && it->second != &queuedGlyph) return it->second;
     const AtlasGlyph* g = nullptr;
     if (FontFace* f = FaceFor(cp, lang, preferred)) g = Atlas(*f, sizeClass, distanceField).Get(cp);
-    glyphLookups_.emplace(key, g);
+    if (it != glyphLookups_.end()) it->second = g;
+    else glyphLookups_.emplace(key, g);
     return g;
 }
 
@@ -446,7 +469,7 @@ void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferr
 bool FontLibrary::Holds(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
                         bool distanceField) const {
     return AllDrawn(utf8, [&](char32_t cp) {
-        return glyphLookups_.count(LookupKey(cp, lang, preferred, sizeClass, distanceField)) > 0;
+        return Baked(LookupKey(cp, lang, preferred, sizeClass, distanceField));
     });
 }
 
@@ -457,8 +480,12 @@ void FontLibrary::BakeLater(std::string_view utf8, int lang, std::string_view pr
     for (const std::string& key : fontOrder_)
         if (key == preferred) font = key;
     AllDrawn(utf8, [&](char32_t cp) {
-        if (!glyphLookups_.count(LookupKey(cp, lang, font, sizeClass, distanceField)))
-            queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        const uint64_t key = LookupKey(cp, lang, font, sizeClass, distanceField);
+        if (Baked(key)) return true;
+        queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        // Its lookup, atlas and atlas entry are made now, so baking it in play allocates nothing.
+        glyphLookups_.try_emplace(key, &queuedGlyph);
+        if (FontFace* f = FaceFor(cp, lang, font)) Atlas(*f, sizeClass, distanceField).Expect(cp);
         return true;
     });
 }
@@ -469,7 +496,7 @@ void FontLibrary::BakeQueued(double seconds) {
     bool rendered = false;
     for (; queueNext_ < queue_.size(); ++queueNext_) {
         const Queued& q = queue_[queueNext_];
-        if (glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
+        if (Baked(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
         if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
             return;
         Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);
