@@ -81,7 +81,41 @@ void UiSystem::LateFrame(Runtime& runtime) {
     Layout(runtime);
 }
 
-void UiSystem::SceneActivated(Runtime& runtime, int) { BakeSceneText(runtime); }
+void UiSystem::SceneActivated(Runtime& runtime, int) {
+    BakeSceneText(runtime);
+    std::size_t canvases = canvases_.size(), worldTexts = worldTexts_.size();
+    for (GameObject* root : runtime.Roots()) MakeRoom(*root, false, 0, canvases, worldTexts);
+    canvases_.reserve(canvases);
+    roots_.reserve(canvases);
+    listOwners_.reserve(canvases);
+    frame_.canvases.reserve(canvases);
+    worldTexts_.reserve(worldTexts);
+}
+
+std::size_t UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, std::size_t& canvases,
+                               std::size_t& worldTexts) {
+    Canvas* canvas = o.Get<Canvas>();
+    if (canvas) ++canvases;
+    if (canvas && !inCanvas) depth = 0;  // a top canvas is laid out from depth 0, nested ones with it
+    inCanvas = inCanvas || canvas;
+    std::size_t graphics = 0;
+    for (const auto& c : o.components()) {
+        if (dynamic_cast<UiGraphic*>(c.get())) ++graphics;
+        if (dynamic_cast<WorldTextLabel*>(c.get())) ++worldTexts;
+    }
+    const auto& children = o.transform().children();
+    if (inCanvas && !children.empty()) {
+        if (placedByDepth_.size() <= depth) {
+            placedByDepth_.resize(depth + 1);
+            rowByDepth_.resize(depth + 1);
+        }
+        placedByDepth_[depth].reserve(children.size());
+        rowByDepth_[depth].reserve(children.size());
+    }
+    for (Transform* t : children) graphics += MakeRoom(t->gameObject(), inCanvas, depth + 1, canvases, worldTexts);
+    if (canvas) canvas->hits_.reserve(graphics);
+    return graphics;
+}
 
 GameObject* UiSystem::HitTest(Vec2 p) const {
     for (auto c = roots_.rbegin(); c != roots_.rend(); ++c)

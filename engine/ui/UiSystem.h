@@ -50,6 +50,10 @@ public:
 
 private:
     void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, Canvas& root, std::size_t depth);
+    // Room for every canvas and panel of the scene, shown or not, so one that turns on in play
+    // lays out without allocating. Counts the canvases and world texts; returns the graphics.
+    std::size_t MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, std::size_t& canvases,
+                         std::size_t& worldTexts);
 
     std::vector<Canvas*> canvases_;
     std::vector<WorldTextLabel*> worldTexts_;
