@@ -218,7 +218,15 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 void GlyphAtlas::Expect(char32_t cp) {
     if (absent_.count(cp)) return;
     glyphs_.try_emplace(cp);
-    if (pages_.empty()) NewPage();
+    if (!pages_.empty()) return;
+    NewPage();
+    // Loading one outline (not rendering it) sets up the face at this size: FreeType's hinting
+    // state for it is made now, not by the first glyph rendered in play.
+    FT_Face f = AsFace(face_.ftFace());
+    if (size_) FT_Activate_Size(static_cast<FT_Size>(size_));
+    else FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
+    if (const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(cp)))
+        FT_Load_Glyph(f, index, distanceField_ ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT);
 }
 
 const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
