@@ -54,17 +54,18 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     return layout_;
 }
 
-void CachedTextLayout::Reserve(std::string_view text, bool wrap) {
+void CachedTextLayout::Reserve(std::string_view text, bool wrap, std::size_t room) {
     std::size_t codePoints = 0, newlines = 0;
     for (std::size_t at = 0; at < text.size();) {
         if (NextCodePoint(text, at) == U'\n') ++newlines;
         ++codePoints;
     }
-    // A wrapped text may break after every character.
-    const std::size_t lines = (wrap ? codePoints : newlines) + 1;
+    codePoints = std::max(codePoints, room);  // a byte is at most a code point
+    // A wrapped text may break after every character; one of `room` bytes may be all newlines.
+    const std::size_t lines = (wrap ? codePoints : std::max(newlines, room)) + 1;
     if (layout_.glyphs.capacity() < codePoints) layout_.glyphs.reserve(codePoints);
     if (layout_.lines.capacity() < lines) layout_.lines.reserve(lines);
-    if (key_.text.capacity() < text.size()) key_.text.reserve(text.size());
+    if (key_.text.capacity() < std::max(text.size(), room)) key_.text.reserve(std::max(text.size(), room));
 }
 
 void TextFields::SetText(std::string_view text) {
