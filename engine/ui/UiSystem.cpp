@@ -91,6 +91,7 @@ void UiSystem::SceneActivated(Runtime& runtime, int) {
     frame_.canvases.reserve(room.canvases);
     worldTexts_.reserve(room.worldTexts);
     frame_.worldQuads.reserve(room.worldQuads);
+    touchPoints_.reserve(10);  // a hand's fingers landing at once
 }
 
 UiSystem::Subtree UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, Room& room) {
