@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <limits>
-#include <mutex>
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/platform/BlockPool.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -58,71 +57,15 @@ public:
     BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
 
 private:
-    static constexpr std::size_t kHeader = 16;  // keeps the block's class; Bullet asks for 16-byte alignment
-    static constexpr int kClasses = 8;          // 64 bytes to 8 KiB with the header
-    static constexpr uint32_t kLarge = 0xff;    // straight from the heap and back to it
-
-    struct Header {
-        void* base;     // what the heap gave, for a large block
-        uint32_t size;  // the class, or kLarge
-    };
-    static_assert(sizeof(Header) <= kHeader);
-
-    static std::mutex& Lock() {
-        static std::mutex m;
-        return m;
+    // Never destroyed: Bullet objects that live to the end of the run free into it at exit.
+    static BlockPool& Pool() {
+        static BlockPool* pool = new BlockPool;
+        return *pool;
     }
-    static void** FreeLists() {
-        static void* lists[kClasses] = {};
-        return lists;
-    }
-
-    static int ClassOf(std::size_t bytes) {
-        int c = 0;
-        for (std::size_t cap = 64; cap < bytes; cap <<= 1) ++c;
-        return c;
-    }
-
     static void* Allocate(std::size_t size, int alignment) {
-        const std::size_t bytes = size + kHeader;
-        const int c = ClassOf(bytes);
-        char* block = nullptr;
-        if (alignment <= static_cast<int>(kHeader) && c < kClasses) {
-            {
-                std::lock_guard<std::mutex> hold(Lock());
-                void*& head = FreeLists()[c];
-                if (head) {
-                    block = static_cast<char*>(head);
-                    head = *static_cast<void**>(head);
-                }
-            }
-            if (!block) block = static_cast<char*>(std::malloc(std::size_t{64} << c));
-            if (!block) return nullptr;
-            *reinterpret_cast<Header*>(block) = {block, static_cast<uint32_t>(c)};
-            return block + kHeader;
-        }
-        const std::size_t align = std::max<std::size_t>(static_cast<std::size_t>(alignment), kHeader);
-        char* base = static_cast<char*>(std::malloc(bytes + align));
-        if (!base) return nullptr;
-        char* user = base + kHeader;
-        user += (align - reinterpret_cast<uintptr_t>(user) % align) % align;
-        *reinterpret_cast<Header*>(user - kHeader) = {base, kLarge};
-        return user;
+        return Pool().Allocate(size, static_cast<std::size_t>(std::max(alignment, 1)));
     }
-
-    static void Free(void* p) {
-        if (!p) return;
-        char* block = static_cast<char*>(p) - kHeader;
-        const Header h = *reinterpret_cast<Header*>(block);
-        if (h.size == kLarge) {
-            std::free(h.base);
-            return;
-        }
-        std::lock_guard<std::mutex> hold(Lock());
-        void*& head = FreeLists()[h.size];
-        *reinterpret_cast<void**>(block) = head;
-        head = block;
-    }
+    static void Free(void* p) { Pool().Free(p); }
 };
 const BulletMemory bulletMemory;
 

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Assets.h"
+#include "engine/platform/BlockPool.h"
 #include "engine/text/Utf8.h"
 
 namespace engine {
@@ -213,8 +215,23 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
     return true;
 }
 
+void GlyphAtlas::Expect(char32_t cp) {
+    if (absent_.count(cp)) return;
+    glyphs_.try_emplace(cp);
+    if (!pages_.empty()) return;
+    NewPage();
+    // Loading one outline (not rendering it) sets up the face at this size: FreeType's hinting
+    // state for it is made now, not by the first glyph rendered in play.
+    FT_Face f = AsFace(face_.ftFace());
+    if (size_) FT_Activate_Size(static_cast<FT_Size>(size_));
+    else FT_Set_Pixel_Sizes(f, 0, static_cast<FT_UInt>(pixelSize_));
+    if (const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(cp)))
+        FT_Load_Glyph(f, index, distanceField_ ? FT_LOAD_NO_HINTING : FT_LOAD_DEFAULT);
+}
+
 const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
-    if (auto it = glyphs_.find(cp); it != glyphs_.end()) return &it->second;
+    const auto expected = glyphs_.find(cp);
+    if (expected != glyphs_.end() && expected->second.rendered) return &expected->second.glyph;
     if (absent_.count(cp)) return nullptr;
     FT_Face f = AsFace(face_.ftFace());
     const FT_UInt index = FT_Get_Char_Index(f, static_cast<FT_ULong>(cp));
@@ -268,19 +285,43 @@ const AtlasGlyph* GlyphAtlas::Get(char32_t cp) {
             g.height = static_cast<float>(h);
         }
     }
-    return &glyphs_.emplace(cp, g).first->second;
+    Slot& s = expected != glyphs_.end() ? expected->second : glyphs_[cp];
+    s.glyph = g;
+    s.rendered = true;
+    ++rendered_;
+    return &s.glyph;
 }
 
 // ---------------------------------------------------------------------------------------------
 // FontLibrary
 
+// FreeType makes and frees its buffers for every glyph it renders: from a pool of its own they
+// are the same blocks glyph after glyph, so baking in play asks the heap for nothing.
 struct FontLibrary::Impl {
+    BlockPool blocks;
+    FT_MemoryRec_ memory{};
     FT_Library ft = nullptr;
     std::map<std::string, std::unique_ptr<FontFace>, std::less<>> faces;
+
+    Impl() {
+        memory.user = &blocks;
+        memory.alloc = [](FT_Memory m, long size) { return Blocks(m).Allocate(static_cast<std::size_t>(size)); };
+        memory.free = [](FT_Memory m, void* p) { Blocks(m).Free(p); };
+        memory.realloc = [](FT_Memory m, long oldSize, long newSize, void* p) {
+            return Blocks(m).Reallocate(p, static_cast<std::size_t>(oldSize), static_cast<std::size_t>(newSize));
+        };
+        if (FT_New_Library(&memory, &ft) != 0) {
+            ft = nullptr;
+            return;
+        }
+        FT_Add_Default_Modules(ft);
+        FT_Set_Default_Properties(ft);
+    }
     ~Impl() {
         faces.clear();
-        if (ft) FT_Done_FreeType(ft);
+        if (ft) FT_Done_Library(ft);
     }
+    static BlockPool& Blocks(FT_Memory m) { return *static_cast<BlockPool*>(m->user); }
 };
 
 std::filesystem::path FontLibrary::DefaultFontsFile() { return AssetPath("fonts.json"); }
@@ -291,10 +332,7 @@ FontLibrary& FontLibrary::Shared() {
 }
 
 FontLibrary::FontLibrary(const std::filesystem::path& fontsJson) : impl_(std::make_unique<Impl>()) {
-    if (FT_Init_FreeType(&impl_->ft) != 0) {
-        std::cerr << "fonts: FreeType did not start; text will not draw\n";
-        impl_->ft = nullptr;
-    }
+    if (!impl_->ft) std::cerr << "fonts: FreeType did not start; text will not draw\n";
     nlohmann::ordered_json doc;
     std::filesystem::path base = fontsJson.parent_path();
     try {
@@ -387,14 +425,26 @@ uint64_t FontLibrary::LookupKey(char32_t cp, int lang, std::string_view preferre
            static_cast<uint64_t>(sizeClass & 0xFF) << 35 | static_cast<uint64_t>(distanceField) << 43;
 }
 
+namespace {
+// The lookup of a glyph queued to bake later: its entry is made, its glyph not rendered yet.
+const AtlasGlyph queuedGlyph;
+}  // namespace
+
+bool FontLibrary::Baked(uint64_t key) const {
+    const auto it = glyphLookups_.find(key);
+    return it != glyphLookups_.end() && it->second != &queuedGlyph;
+}
+
 const AtlasGlyph* FontLibrary::Glyph(char32_t cp, int lang, std::string_view preferred, int sizeClass,
                                      bool distanceField) {
     lang = Resolve(lang);
     const uint64_t key = LookupKey(cp, lang, preferred, sizeClass, distanceField);
-    if (auto it = glyphLookups_.find(key); it != glyphLookups_.end()) return it->second;
+    const auto it = glyphLookups_.find(key);
+    if (it != glyphLookups_.end() && it->second != &queuedGlyph) return it->second;
     const AtlasGlyph* g = nullptr;
     if (FontFace* f = FaceFor(cp, lang, preferred)) g = Atlas(*f, sizeClass, distanceField).Get(cp);
-    glyphLookups_.emplace(key, g);
+    if (it != glyphLookups_.end()) it->second = g;
+    else glyphLookups_.emplace(key, g);
     return g;
 }
 
@@ -427,7 +477,7 @@ void FontLibrary::Bake(std::string_view utf8, int lang, std::string_view preferr
 bool FontLibrary::Holds(std::string_view utf8, int lang, std::string_view preferred, int sizeClass,
                         bool distanceField) const {
     return AllDrawn(utf8, [&](char32_t cp) {
-        return glyphLookups_.count(LookupKey(cp, lang, preferred, sizeClass, distanceField)) > 0;
+        return Baked(LookupKey(cp, lang, preferred, sizeClass, distanceField));
     });
 }
 
@@ -438,8 +488,12 @@ void FontLibrary::BakeLater(std::string_view utf8, int lang, std::string_view pr
     for (const std::string& key : fontOrder_)
         if (key == preferred) font = key;
     AllDrawn(utf8, [&](char32_t cp) {
-        if (!glyphLookups_.count(LookupKey(cp, lang, font, sizeClass, distanceField)))
-            queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        const uint64_t key = LookupKey(cp, lang, font, sizeClass, distanceField);
+        if (Baked(key)) return true;
+        queue_.push_back({cp, lang, font, sizeClass, distanceField});
+        // Its lookup, atlas and atlas entry are made now, so baking it in play allocates nothing.
+        glyphLookups_.try_emplace(key, &queuedGlyph);
+        if (FontFace* f = FaceFor(cp, lang, font)) Atlas(*f, sizeClass, distanceField).Expect(cp);
         return true;
     });
 }
@@ -450,7 +504,7 @@ void FontLibrary::BakeQueued(double seconds) {
     bool rendered = false;
     for (; queueNext_ < queue_.size(); ++queueNext_) {
         const Queued& q = queue_[queueNext_];
-        if (glyphLookups_.count(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
+        if (Baked(LookupKey(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField))) continue;
         if (rendered && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
             return;
         Glyph(q.codePoint, q.language, q.font, q.sizeClass, q.distanceField);

@@ -69,6 +69,8 @@ public:
 
     // Renders the glyph the first time it is asked for. Null when the font has no such glyph.
     const AtlasGlyph* Get(char32_t codePoint);
+    // Makes the glyph's entry (and a first page) now, for a Get in play that allocates nothing.
+    void Expect(char32_t codePoint);
 
     FontFace& face() const { return face_; }
     int pixelSize() const { return pixelSize_; }
@@ -78,7 +80,7 @@ public:
     float lineHeight() const { return lineHeight_; }
     int pageCount() const { return static_cast<int>(pages_.size()); }
     const UiTexture& page(int i) const { return *pages_.at(static_cast<std::size_t>(i)); }
-    std::size_t glyphCount() const { return glyphs_.size(); }
+    std::size_t glyphCount() const { return rendered_; }
 
 private:
     bool Place(int w, int h, int& x, int& y);
@@ -89,7 +91,12 @@ private:
     int pixelSize_;
     bool distanceField_;
     float ascender_ = 0, descender_ = 0, lineHeight_ = 0;
-    std::unordered_map<char32_t, AtlasGlyph> glyphs_;
+    struct Slot {
+        AtlasGlyph glyph;
+        bool rendered = false;  // false: expected, not rendered yet
+    };
+    std::unordered_map<char32_t, Slot> glyphs_;
+    std::size_t rendered_ = 0;
     std::unordered_map<char32_t, bool> absent_;
     std::vector<std::unique_ptr<UiTexture>> pages_;  // stable addresses: quads point at them
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
@@ -176,6 +183,8 @@ public:
 private:
     uint64_t LookupKey(char32_t codePoint, int language, std::string_view preferred, int sizeClass,
                        bool distanceField) const;
+    // Looked up already: a glyph, or null for none. Entries queued for BakeLater are not.
+    bool Baked(uint64_t key) const;
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
@@ -183,7 +192,7 @@ private:
     std::vector<std::string> fontOrder_;  // every key, in file order
     int currentLanguage_ = kEnglish;
     std::map<std::tuple<const FontFace*, int, bool>, std::unique_ptr<GlyphAtlas>> atlases_;
-    std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph
+    std::unordered_map<uint64_t, const AtlasGlyph*> glyphLookups_;  // see Glyph; made for queued glyphs
     int shownLanguage_ = -1;
     struct Queued {
         char32_t codePoint;

@@ -9,6 +9,7 @@
 #include "engine/object/Shared.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/FontLibrary.h"
+#include "engine/text/Utf8.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 
@@ -51,6 +52,20 @@ const TextLayout& CachedTextLayout::Get(FontLibrary& fonts, const TextSettings& 
     languageKey_ = language;
     valid_ = true;
     return layout_;
+}
+
+void CachedTextLayout::Reserve(std::string_view text, bool wrap, std::size_t room) {
+    std::size_t codePoints = 0, newlines = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (NextCodePoint(text, at) == U'\n') ++newlines;
+        ++codePoints;
+    }
+    codePoints = std::max(codePoints, room);  // a byte is at most a code point
+    // A wrapped text may break after every character; one of `room` bytes may be all newlines.
+    const std::size_t lines = (wrap ? codePoints : std::max(newlines, room)) + 1;
+    if (layout_.glyphs.capacity() < codePoints) layout_.glyphs.reserve(codePoints);
+    if (layout_.lines.capacity() < lines) layout_.lines.reserve(lines);
+    if (key_.text.capacity() < std::max(text.size(), room)) key_.text.reserve(std::max(text.size(), room));
 }
 
 void TextFields::SetText(std::string_view text) {
@@ -134,12 +149,15 @@ struct SceneBake {
         int sizeClass = FontLibrary::kDistanceFieldSize;
         bool distanceField = true;
         if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+            label->MakeRoomFor(text);
             distanceField = label->distanceField();
             if (!distanceField) {
                 sizeClass = PlainSizeClass(runtime, *label);
                 if (!later) label->BakedAt(sizeClass);
             }
-        } else if (!dynamic_cast<WorldTextLabel*>(&c)) {
+        } else if (auto* world = dynamic_cast<WorldTextLabel*>(&c)) {
+            world->MakeRoomFor(text);
+        } else {
             return;
         }
         Bake(text, language, font, sizeClass, distanceField);

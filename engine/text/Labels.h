@@ -41,6 +41,9 @@ public:
     const TextLayout& last() const { return layout_; }
     // Plain glyphs are drawn from this atlas step until the step of the size drawn holds the text.
     void Hold(int sizeClass) { heldStep_ = sizeClass; }
+    // Room for laying out `text`, and any text of up to `room` bytes, made when the scene is
+    // built so its first layout in play allocates nothing.
+    void Reserve(std::string_view text, bool wrap, std::size_t room);
 
 private:
     TextSettings key_;
@@ -103,6 +106,8 @@ public:
     // The step a plain label's texts were baked at: it draws from there, scaled, when an animation
     // or auto-shrink takes it to a step its text is not baked in.
     void BakedAt(int sizeClass) { cache_.Hold(sizeClass); }
+    // Room for this text and for any its own text's room holds (a number set in play).
+    void MakeRoomFor(std::string_view text) { cache_.Reserve(text, wrap(), this->text().capacity()); }
 
 protected:
     explicit TextLabelBase(bool distanceField) : UiGraphic(false), distanceField_(distanceField) {}
@@ -138,6 +143,7 @@ public:
     const TextLayout& layout() const { return cache_.last(); }
 
     void EmitWorld(std::vector<WorldQuad>& out);
+    void MakeRoomFor(std::string_view text) { cache_.Reserve(text, wrap(), this->text().capacity()); }
     void OnEnabled() override;
     void OnDisabled() override;
 

@@ -81,7 +81,58 @@ void UiSystem::LateFrame(Runtime& runtime) {
     Layout(runtime);
 }
 
-void UiSystem::SceneActivated(Runtime& runtime, int) { BakeSceneText(runtime); }
+void UiSystem::SceneActivated(Runtime& runtime, int) {
+    BakeSceneText(runtime);  // first: it makes the labels' room for their texts
+    Room room{canvases_.size(), worldTexts_.size(), frame_.worldQuads.size()};
+    for (GameObject* root : runtime.Roots()) MakeRoom(*root, false, 0, room);
+    canvases_.reserve(room.canvases);
+    roots_.reserve(room.canvases);
+    listOwners_.reserve(room.canvases);
+    frame_.canvases.reserve(room.canvases);
+    worldTexts_.reserve(room.worldTexts);
+    frame_.worldQuads.reserve(room.worldQuads);
+    touchPoints_.reserve(10);  // a hand's fingers landing at once
+}
+
+UiSystem::Subtree UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, Room& room) {
+    Canvas* canvas = o.Get<Canvas>();
+    const bool top = canvas && !inCanvas;
+    if (canvas) ++room.canvases;
+    if (top) depth = 0;  // a top canvas is laid out from depth 0, nested ones with it
+    inCanvas = inCanvas || canvas;
+    Subtree sub;
+    for (const auto& c : o.components()) {
+        if (dynamic_cast<UiGraphic*>(c.get())) {
+            ++sub.graphics;
+            ++sub.quads;
+        }
+        if (auto* label = dynamic_cast<TextLabelBase*>(c.get())) sub.quads += label->layout().glyphs.capacity();
+        if (auto* text = dynamic_cast<WorldTextLabel*>(c.get())) {
+            ++room.worldTexts;
+            room.worldQuads += text->layout().glyphs.capacity();
+        }
+    }
+    const auto& children = o.transform().children();
+    if (inCanvas && !children.empty()) {
+        if (placedByDepth_.size() <= depth) {
+            placedByDepth_.resize(depth + 1);
+            rowByDepth_.resize(depth + 1);
+        }
+        placedByDepth_[depth].reserve(children.size());
+        rowByDepth_[depth].reserve(children.size());
+    }
+    for (Transform* t : children) {
+        const Subtree child = MakeRoom(t->gameObject(), inCanvas, depth + 1, room);
+        sub.graphics += child.graphics;
+        sub.quads += child.quads;
+    }
+    if (canvas) canvas->hits_.reserve(sub.graphics);
+    if (top && canvas->space == CanvasSpace::World) {
+        canvas->worldQuads_.reserve(sub.quads);
+        room.worldQuads += sub.quads;
+    }
+    return sub;
+}
 
 GameObject* UiSystem::HitTest(Vec2 p) const {
     for (auto c = roots_.rbegin(); c != roots_.rend(); ++c)

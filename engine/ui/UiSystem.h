@@ -50,6 +50,15 @@ public:
 
 private:
     void Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, Canvas& root, std::size_t depth);
+    // Room for every canvas and panel of the scene, shown or not, so one that turns on in play
+    // lays out without allocating.
+    struct Room {
+        std::size_t canvases = 0, worldTexts = 0, worldQuads = 0;
+    };
+    struct Subtree {
+        std::size_t graphics = 0, quads = 0;  // quads: a label's as many as its text has room for
+    };
+    Subtree MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, Room& room);
 
     std::vector<Canvas*> canvases_;
     std::vector<WorldTextLabel*> worldTexts_;

@@ -1,8 +1,10 @@
 // Random draws, dates and the screen: the small facilities the games' rules lean on.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
+#include "engine/platform/BlockPool.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -83,3 +85,27 @@ TEST(ScreenOrientation, TheWindowTurnsWithTheOrientation) {
 }
 
 }  // namespace
+
+// The pool the physics and font libraries allocate from: blocks come back and keep their bytes.
+TEST(BlockPoolTest, ReusesFreedBlocksKeepsBytesWhenGrowingAndAlignsLargeAsks) {
+    engine::BlockPool pool;
+    void* a = pool.Allocate(40);
+    pool.Free(a);
+    EXPECT_EQ(pool.Allocate(30), a) << "a freed block of the class is handed out again";
+
+    auto* bytes = static_cast<unsigned char*>(pool.Allocate(20));
+    for (int i = 0; i < 20; ++i) bytes[i] = static_cast<unsigned char>(i + 1);
+    EXPECT_EQ(pool.Reallocate(bytes, 20, 40), bytes) << "room in its class: the same block";
+    for (const std::size_t size : {std::size_t{1000}, std::size_t{200000}}) {
+        bytes = static_cast<unsigned char*>(pool.Reallocate(bytes, 20, size));
+        ASSERT_NE(bytes, nullptr);
+        for (int i = 0; i < 20; ++i) EXPECT_EQ(bytes[i], i + 1) << size;
+    }
+    pool.Free(bytes);
+
+    for (const std::size_t align : {std::size_t{16}, std::size_t{64}, std::size_t{256}}) {
+        void* p = pool.Allocate(100, align);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << align;
+        pool.Free(p);
+    }
+}

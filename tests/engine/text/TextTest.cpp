@@ -285,3 +285,27 @@ TEST(LabelTest, LabelsDrawTheirTextInTheirRectAndShowItToScripts) {
     EXPECT_EQ(shows->shownText(), "Score 40");
     EXPECT_EQ(dynamic_cast<ShowsText*>(h.rt().Find("Canvas/Title")->Get<Label>())->shownText(), "Daily reward");
 }
+
+TEST(GlyphAtlasTest, AGlyphQueuedToBakeLaterIsNotHeldUntilBakedAndThenTheSameGlyph) {
+    FontLibrary fonts(FontLibrary::DefaultFontsFile());
+    FontLibrary fresh(FontLibrary::DefaultFontsFile());
+    const int cls = FontLibrary::SizeClass(24.0f, false);
+    for (const bool distanceField : {false, true}) {
+        const int step = distanceField ? FontLibrary::kDistanceFieldSize : cls;
+        fonts.BakeLater("Жё", kRussian, "", step, distanceField);
+        EXPECT_FALSE(fonts.Holds("Жё", kRussian, "", step, distanceField)) << "queued is not baked";
+        fonts.BakeQueued(1.0);
+        EXPECT_TRUE(fonts.Holds("Жё", kRussian, "", step, distanceField));
+        for (const char32_t c : {U'Ж', U'ё'}) {
+            const AtlasGlyph* g = fonts.Glyph(c, kRussian, "", step, distanceField);
+            const AtlasGlyph* want = fresh.Glyph(c, kRussian, "", step, distanceField);
+            ASSERT_TRUE(g && want && g->page);
+            EXPECT_EQ(g, fonts.Glyph(c, kRussian, "", step, distanceField));
+            EXPECT_EQ(g->advance, want->advance);
+            EXPECT_EQ(g->left, want->left);
+            EXPECT_EQ(g->top, want->top);
+            EXPECT_EQ(g->width, want->width);
+            EXPECT_EQ(g->height, want->height);
+        }
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// Memory for a library that frees and makes blocks again as play goes on (the physics engine's
+// pairs and proxies, the font rasteriser's glyph buffers). Freed blocks go back to a free list of
+// their size class and are handed out again, so steady play asks the heap for nothing.
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+namespace engine {
+
+class BlockPool {
+public:
+    BlockPool() = default;
+    BlockPool(const BlockPool&) = delete;
+    BlockPool& operator=(const BlockPool&) = delete;
+    ~BlockPool();
+
+    // 16-byte aligned unless asked for more; null when the heap is out of memory.
+    void* Allocate(std::size_t size, std::size_t alignment = kHeader);
+    void Free(void* p);
+    // Keeps the block when its class holds the new size; `oldSize` is what the caller asked for.
+    void* Reallocate(void* p, std::size_t oldSize, std::size_t newSize);
+
+private:
+    static constexpr std::size_t kHeader = 16;  // keeps the block's class
+    static constexpr int kClasses = 11;         // 64 bytes to 64 KiB with the header
+    static constexpr uint32_t kLarge = 0xff;    // straight from the heap and back to it
+
+    struct Header {
+        void* base;     // what the heap gave, for a large block
+        uint32_t size;  // the class, or kLarge
+    };
+    static_assert(sizeof(Header) <= kHeader);
+
+    static int ClassOf(std::size_t bytes);
+    static std::size_t Room(const Header& h, const char* user);
+
+    std::mutex lock_;
+    void* free_[kClasses] = {};
+};
+
+}  // namespace engine
