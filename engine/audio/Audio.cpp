@@ -93,7 +93,10 @@ AudioSystem::AudioSystem(Backend wanted) {
     if (wanted == Backend::Silent) return;
     // Opening the output takes milliseconds of driver set-up; the scene that asked for sound
     // goes on building meanwhile, and voices started before it opens are mixed from then on.
-    opener_ = std::thread([this] { OpenDevice(); });
+    opener_ = std::thread([this] {
+        OpenDevice();
+        SDL_TLSCleanup();  // SDL keeps per-thread state (its error text) for threads it did not make
+    });
 }
 
 void AudioSystem::OpenDevice() {

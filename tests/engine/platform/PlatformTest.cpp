@@ -91,7 +91,9 @@ TEST(BlockPoolTest, ReusesFreedBlocksKeepsBytesWhenGrowingAndAlignsLargeAsks) {
     engine::BlockPool pool;
     void* a = pool.Allocate(40);
     pool.Free(a);
-    EXPECT_EQ(pool.Allocate(30), a) << "a freed block of the class is handed out again";
+    void* again = pool.Allocate(30);
+    EXPECT_EQ(again, a) << "a freed block of the class is handed out again";
+    pool.Free(again);
 
     auto* bytes = static_cast<unsigned char*>(pool.Allocate(20));
     for (int i = 0; i < 20; ++i) bytes[i] = static_cast<unsigned char>(i + 1);
