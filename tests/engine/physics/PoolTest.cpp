@@ -95,6 +95,20 @@ Flight Fly(Harness& h, Shot& shot, Heard& heard, Listener& wall) {
 
 Listener& MakeWall(Runtime& rt, Heard& heard) { return Listen(MakeBox(rt, "Wall", {0, 1, 0}, {0.5f, 4, 4}), heard); }
 
+// A shot of that shape made on the spot and flown at the wall: what a pooled one must match.
+Flight FreshFlight(const ShotShape& shape) {
+    Heard heard;
+    Harness h;
+    Listener* wall = nullptr;
+    Shot shot;
+    h.LoadFixture([&](Runtime& rt) {
+        wall = &MakeWall(rt, heard);
+        shot = MakeShot(rt, shape, heard);
+        Shape(shot, shape);
+    });
+    return Fly(h, shot, heard, *wall);
+}
+
 TEST(Pool, AShotSwitchedOffAndOnFliesAsAFreshOne) {
     struct Case {
         const char* name;
@@ -115,19 +129,7 @@ TEST(Pool, AShotSwitchedOffAndOnFliesAsAFreshOne) {
         {"its child moved while off", offset, moved, true},
     };
     for (const Case& c : cases) {
-        Flight fresh;
-        {
-            Heard heard;
-            Harness h;
-            Listener* wall = nullptr;
-            Shot shot;
-            h.LoadFixture([&](Runtime& rt) {
-                wall = &MakeWall(rt, heard);
-                shot = MakeShot(rt, c.after, heard);
-                Shape(shot, c.after);
-            });
-            fresh = Fly(h, shot, heard, *wall);
-        }
+        const Flight fresh = FreshFlight(c.after);
         Heard heard;
         Harness h;
         Listener* wall = nullptr;
@@ -159,18 +161,7 @@ TEST(Pool, AShotSwitchedOffAndOnFliesAsAFreshOne) {
 }
 
 TEST(Pool, AShotMadeAheadFliesAsOneMadeOnTheSpot) {
-    Flight fresh;
-    {
-        Heard heard;
-        Harness h;
-        Listener* wall = nullptr;
-        Shot shot;
-        h.LoadFixture([&](Runtime& rt) {
-            wall = &MakeWall(rt, heard);
-            shot = MakeShot(rt, ShotShape{}, heard);
-        });
-        fresh = Fly(h, shot, heard, *wall);
-    }
+    const Flight fresh = FreshFlight(ShotShape{});
     Heard heard;
     Harness h;
     Listener* wall = nullptr;
@@ -178,6 +169,7 @@ TEST(Pool, AShotMadeAheadFliesAsOneMadeOnTheSpot) {
     h.LoadFixture([&](Runtime& rt) {
         wall = &MakeWall(rt, heard);
         shot = MakeShot(rt, ShotShape{}, heard);
+        Shape(shot, ShotShape{});
         shot.root->SetActive(false);
         Physics::Reserve(*shot.root);
     });
