@@ -3,14 +3,12 @@
 // (time and heap allocations).
 #include <benchmark/benchmark.h>
 
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "bench/support/HeapCounter.h"
-#include "engine/platform/Assets.h"
+#include "core/GameSettings.h"
 #include "engine/text/FontLibrary.h"
 #include "engine/text/TextLayout.h"
 
@@ -108,28 +106,17 @@ void LayOutChangedTextWarm(benchmark::State& state) {
 }
 BENCHMARK(LayOutChangedTextWarm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The localization table's texts, [language][text number].
-std::vector<std::vector<std::string>> TableTexts() {
-    static const char* kCodes[] = {"en", "es", "zh", "ja", "de", "fr", "ru"};
-    std::ifstream in(engine::AssetPath("localization.json"));
-    const nlohmann::json doc = nlohmann::json::parse(in);
-    std::vector<std::vector<std::string>> texts(std::size(kCodes));
-    for (const auto& t : doc["texts"])
-        for (std::size_t l = 0; l < std::size(kCodes); ++l) texts[l].push_back(t.value(kCodes[l], std::string{}));
-    return texts;
-}
-
 // Every text of the localization table in one language, from nothing into one atlas (plain at
 // 24 pixels, or distance field): the most the scenes can show in that language, and what a
 // language change costs at worst per atlas the scene's labels use.
 void BakeLanguage(benchmark::State& state) {
-    static const std::vector<std::vector<std::string>> table = TableTexts();
+    const core::GameSettings& table = core::GameSettings::Default();
     const int language = static_cast<int>(state.range(0));
     const bool distanceField = state.range(1) != 0;
     const int sizeClass = distanceField ? FontLibrary::kDistanceFieldSize : 24;
     TimeFreshAtlases(state, [&](FontLibrary& fonts) {
-        for (const std::string& t : table[static_cast<std::size_t>(language)])
-            fonts.Bake(t, language, {}, sizeClass, distanceField);
+        for (int text = 0; text < static_cast<int>(table.Text.size()); ++text)
+            if (const core::data* d = table.Entry(text, language)) fonts.Bake(d->text, language, {}, sizeClass, distanceField);
     });
     static const FontLibrary names(FontLibrary::DefaultFontsFile());
     state.SetLabel(names.language(language).name + (distanceField ? ", distance field" : ", plain"));
