@@ -14,6 +14,15 @@
 #include "core/Keys.h"
 #include "engine/runtime/Runtime.h"
 #include "games/one/Scenes.h"
+#include "games/eight/Scenes.h"
+#include "games/five/Scenes.h"
+#include "games/four/Scenes.h"
+#include "games/island/Scenes.h"
+#include "games/seven/Scenes.h"
+#include "games/six/Scenes.h"
+#include "games/ten/Scenes.h"
+#include "games/three/Scenes.h"
+#include "games/towerdefence/Scenes.h"
 #include "games/two/Scenes.h"
 #include "vr/LookControl.h"
 #include "vr/Scenes.h"
@@ -39,6 +48,15 @@ void RegisterAppScenes() {
     vr::RegisterVrScenes();
     games::one::RegisterGameOneScenes();
     games::two::RegisterGameTwoScenes();
+    games::three::RegisterGameThreeScenes();
+    games::four::RegisterGameFourScenes();
+    games::five::RegisterGameFiveScenes();
+    games::six::RegisterGameSixScenes();
+    games::seven::RegisterGameSevenScenes();
+    games::eight::RegisterGameEightScenes();
+    games::ten::RegisterGameTenScenes();
+    games::island::RegisterIslandScenes();
+    games::towerdefence::RegisterTowerDefenceScenes();
 }
 
 namespace {
