@@ -40,4 +40,14 @@ template class LocalizeBase<engine::Label, false>;
 template class LocalizeBase<engine::WorldTextLabel, true>;
 template class LocalizeBase<engine::DistanceFieldLabel, true>;
 
+std::string Word(std::string_view key, const char* fallback) {
+    const GameSettings& table = GameSettings::Default();
+    const int n = table.NumberOf(key);
+    if (n < 0) return fallback;
+    std::string text;
+    if (AllMaster* m = *AllMaster::master; m && m->GS) text = m->GetText(n);
+    else if (const data* d = table.Text[static_cast<std::size_t>(n)].ForLanguage(0)) text = d->text;
+    return text.empty() ? fallback : text;
+}
+
 }  // namespace core

@@ -4,11 +4,17 @@
 // switch their objects off and on again. The first fill in a language bakes the glyphs of every
 // text the scene may show in it, so no frame renders them.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "engine/object/GameObject.h"
 #include "engine/text/Labels.h"
 
 namespace core {
+
+// A word of the table by its key, in the player's language (English before the hub has set
+// one); the fallback when the table lacks the key. For texts fixed when a game scene is built.
+std::string Word(std::string_view key, const char* fallback);
 
 template <class Widget, bool DistanceField>
 class LocalizeBase : public engine::Behaviour, public engine::FillsText {

@@ -1,7 +1,6 @@
 #include "vr/Scenes.h"
 
-#include "core/AllMaster.h"
-#include "core/GameSettings.h"
+#include "core/Localize.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
@@ -17,17 +16,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-
-// A menu word in the player's language; the fallback when the table lacks it.
-std::string Say(const char* key, const char* fallback) {
-    const int n = core::GameSettings::Default().NumberOf(key);
-    if (n < 0) return fallback;
-    std::string text;
-    if (core::AllMaster* m = *core::AllMaster::master; m && m->GS) text = m->GetText(n);
-    else if (const core::data* d = core::GameSettings::Default().Text[static_cast<std::size_t>(n)].ForLanguage(0))
-        text = d->text;
-    return text.empty() ? fallback : text;
-}
 
 class Spin : public engine::Behaviour {
 public:
@@ -64,7 +52,7 @@ void BuildDemo(engine::Runtime& rt, kit::Mode mode) {
     GameObject& menu = kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
     gc.MainMenu = &menu;
     kit::AddGazeButton(rt, menu, "Lobby", "Lobby", {-0.65f, 0.25f, 0.0f}, [&gc] { gc.GoHomeButton(); });
-    kit::AddGazeButton(rt, menu, "Home", Say("home", "Home"), {0.65f, 0.25f, 0.0f}, [&gc] { gc.GoHomeScene(); });
+    kit::AddGazeButton(rt, menu, "Home", core::Word("home", "Home"), {0.65f, 0.25f, 0.0f}, [&gc] { gc.GoHomeScene(); });
     kit::AddGazeButton(rt, menu, "Gem", "+1 gem", {-0.65f, -0.25f, 0.0f}, [&gc] { gc.UpdateGem(); });
     // The view settings only mean something on our own split screen.
     kit::AddGazeButton(rt, menu, "Inset", "Eye inset", {0.65f, -0.25f, 0.0f}, [&player] { player.VrCamSetUp(); },
@@ -111,7 +99,7 @@ void BuildLobby(engine::Runtime& rt, kit::Mode mode) {
     const Vec3 down = kit::Direction(0.0f, -24.0f);
     home.transform().SetLocalPosition(rig.head->transform().localPosition() + down * kit::kPointerDistance);
     home.transform().SetLocalRotation(engine::Quat::LookRotation(down));
-    kit::AddGazeButton(rt, home, "Home", Say("home", "Home"), {}, [&lobby] { lobby.ExitButton(); });
+    kit::AddGazeButton(rt, home, "Home", core::Word("home", "Home"), {}, [&lobby] { lobby.ExitButton(); });
 }
 
 void BuildViewerSetup(engine::Runtime& rt) {

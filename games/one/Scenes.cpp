@@ -3,8 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "core/AllMaster.h"
-#include "core/GameSettings.h"
+#include "core/Localize.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
@@ -39,17 +38,6 @@ using engine::Vec3;
 namespace {
 
 constexpr Vec3 kEyes{0.0f, 1.6f, 0.0f};
-
-// A menu word in the player's language; the fallback when the table lacks it.
-std::string Say(const char* key, const char* fallback) {
-    const core::GameSettings& table = core::GameSettings::Default();
-    const int n = table.NumberOf(key);
-    if (n < 0) return fallback;
-    std::string text;
-    if (core::AllMaster* m = *core::AllMaster::master; m && m->GS) text = m->GetText(n);
-    else if (const core::data* d = table.Text[static_cast<std::size_t>(n)].ForLanguage(0)) text = d->text;
-    return text.empty() ? fallback : text;
-}
 
 // --- Props that only make the scene look alive --------------------------------------------------
 
@@ -402,7 +390,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     // No level line in this game: the title instead.
-    countdown.message->SetText(Say("game_1", "Sky Guard"));
+    countdown.message->SetText(core::Word("game_1", "Sky Guard"));
 
     // Bats come from beyond the stones and from high above.
     GameObject& spawnerObject = rt.CreateObject("EnemySpawner");
@@ -453,17 +441,17 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The start menu.
     GameObject& menu = vr::kit::BuildMenu(rt, "Menu", rig, 0.0f, false);
-    Caption(rt, menu, "Title", Say("game_1", "Sky Guard"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
-    vr::kit::AddGazeButton(rt, menu, "Play", Say("play", "Play"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGame(); });
-    vr::kit::AddGazeButton(rt, menu, "Lobby", Say("lobby", "Lobby"), {-0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeButton(); });
-    vr::kit::AddGazeButton(rt, menu, "Home", Say("home", "Home"), {0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeScene(); });
+    Caption(rt, menu, "Title", core::Word("game_1", "Sky Guard"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
+    vr::kit::AddGazeButton(rt, menu, "Play", core::Word("play", "Play"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGame(); });
+    vr::kit::AddGazeButton(rt, menu, "Lobby", core::Word("lobby", "Lobby"), {-0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeButton(); });
+    vr::kit::AddGazeButton(rt, menu, "Home", core::Word("home", "Home"), {0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeScene(); });
 
     // The game-over menu.
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
     over.Add<FaceTheView>().view = &rig.head->transform();
-    Caption(rt, over, "Title", Say("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
-    Caption(rt, over, "KillsCaption", Say("kills", "Kills"), {-0.45f, 0.86f, 0.0f}, 0.14f);
-    Caption(rt, over, "BestCaption", Say("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);
+    Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
+    Caption(rt, over, "KillsCaption", core::Word("kills", "Kills"), {-0.45f, 0.86f, 0.0f}, 0.14f);
+    Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);
     pc.Score = &MenuLabel(rt, over, "Score", {-0.45f, 0.66f, 0.0f}, 60.0f, Color::White());
     pc.MaxScore = &MenuLabel(rt, over, "MaxScore", {0.45f, 0.66f, 0.0f}, 60.0f, Color::FromHex(0xFFE080));
     // The menu opens centred on the pointer: the buttons keep clear of that spot, or a player
@@ -472,13 +460,13 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     wide.size = {1.2f, 0.34f};
     wide.textSize = 0.12f;
     constexpr float kColumn = 0.7f, kUpperRow = 0.3f, kLowerRow = -0.3f;
-    vr::kit::AddGazeButton(rt, over, "Restart", Say("restart", "Restart"), {-kColumn, kUpperRow, 0.0f},
+    vr::kit::AddGazeButton(rt, over, "Restart", core::Word("restart", "Restart"), {-kColumn, kUpperRow, 0.0f},
                            [&gc] { gc.RestartLevel(); }, true, wide);
-    vr::kit::AddGazeButton(rt, over, "Resume", Say("resume", "Resume (5 gems)"), {kColumn, kUpperRow, 0.0f},
+    vr::kit::AddGazeButton(rt, over, "Resume", core::Word("resume", "Resume (5 gems)"), {kColumn, kUpperRow, 0.0f},
                            [&gc] { gc.ResumeLevel(); }, true, wide);
-    vr::kit::AddGazeButton(rt, over, "Lobby", Say("lobby", "Lobby"), {-kColumn, kLowerRow, 0.0f},
+    vr::kit::AddGazeButton(rt, over, "Lobby", core::Word("lobby", "Lobby"), {-kColumn, kLowerRow, 0.0f},
                            [&gc] { gc.GoHomeButton(); }, true, wide);
-    vr::kit::AddGazeButton(rt, over, "Home", Say("home", "Home"), {kColumn, kLowerRow, 0.0f}, [&gc] { gc.GoHomeScene(); },
+    vr::kit::AddGazeButton(rt, over, "Home", core::Word("home", "Home"), {kColumn, kLowerRow, 0.0f}, [&gc] { gc.GoHomeScene(); },
                            true, wide);
 
     gc._mainCamera = rig.left;
