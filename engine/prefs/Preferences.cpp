@@ -26,8 +26,6 @@ bool SameValue(const Preferences::Value& a, const Preferences::Value& b) {
     return a == b;
 }
 
-std::size_t PartIndex(std::string_view key, std::size_t parts) { return std::hash<std::string_view>{}(key) % parts; }
-
 prefs::KeyType TypeOf(const Preferences::Value& v) {
     if (std::holds_alternative<int32_t>(v)) return prefs::KeyType::Int;
     if (std::holds_alternative<float>(v)) return prefs::KeyType::Float;
@@ -99,9 +97,7 @@ const KeyRule* FindRule(KeyRules rules, std::string_view key) {
 
 }  // namespace prefs
 
-Preferences::Preferences() {
-    for (Part& p : parts_) p = std::make_shared<Entries>();
-}
+Preferences::Preferences() : live_(std::make_unique<prefs::LiveValues>()) {}
 
 Preferences::~Preferences() = default;
 
@@ -112,9 +108,11 @@ std::unique_ptr<Preferences> Preferences::OpenFile(fs::path file, Log& log, pref
     prefs->file_ = std::move(file);
     prefs->log_ = &log;
     prefs->Load(rules);
+    prefs->live_->saved = prefs->live_->live;  // what the first save writes besides its changes
     if (prefs->trouble_ == Trouble::None) {
         prefs->writer_ = std::make_unique<prefs::Writer>(
-            prefs->file_, prefs::BeforeFirstWrite{prefs->fileIsGood_, prefs->damagedInPlace_, std::move(prefs->owedCopy_)});
+            prefs->file_, prefs::BeforeFirstWrite{prefs->fileIsGood_, prefs->damagedInPlace_, std::move(prefs->owedCopy_)},
+            *prefs->live_);
     }
     return prefs;
 }
@@ -124,8 +122,6 @@ fs::path Preferences::BackupFileFor(const fs::path& file) {
     backup += ".bak";
     return backup;
 }
-
-const Preferences::Entries& Preferences::PartFor(std::string_view key) const { return *parts_[PartIndex(key, kParts)]; }
 
 template <class T>
 const T* Preferences::Find(std::string_view key) const {
@@ -151,9 +147,8 @@ std::string Preferences::GetString(std::string_view key) const {
 bool Preferences::HasKey(std::string_view key) const { return Lookup(key) != nullptr; }
 
 const Preferences::Value* Preferences::Lookup(std::string_view key) const {
-    const Entries& part = PartFor(key);
-    const auto it = part.find(key);
-    return it == part.end() ? nullptr : it->second.get();
+    const auto it = live_->live.find(key);
+    return it == live_->live.end() ? nullptr : &it->second.value;
 }
 
 void Preferences::SetInt(std::string_view key, int32_t value) { Put(key, value); }
@@ -161,16 +156,14 @@ void Preferences::SetFloat(std::string_view key, float value) { Put(key, value);
 void Preferences::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 void Preferences::Put(std::string_view key, Value value) {
-    Part& part = parts_[PartIndex(key, kParts)];
-    if (const auto it = part->find(key); it != part->end() && SameValue(*it->second, value)) return;
-    // A snapshot still being written holds this part: write to a copy of its keys.
-    if (part.use_count() > 1) part = std::make_shared<Entries>(*part);
-    auto shared = std::make_shared<const Value>(std::move(value));
-    const auto it = part->find(key);
-    if (it == part->end())
-        part->emplace(std::string(key), std::move(shared));
-    else
-        it->second = std::move(shared);
+    auto& live = live_->live;
+    const auto it = live.find(key);
+    if (it == live.end()) {
+        live.emplace(key, prefs::LiveValues::Entry{std::move(value), true});
+    } else {
+        if (SameValue(it->second.value, value)) return;
+        it->second = {std::move(value), true};
+    }
     dirty_ = true;
 }
 
@@ -183,11 +176,17 @@ void Preferences::Save() {
         return;
     }
     Poll();
-    prefs::Snapshot snapshot;
-    snapshot.reserve(kParts);
-    for (const Part& part : parts_)
-        if (!part->empty()) snapshot.push_back(part);
-    writer_->Hand(++handed_, std::move(snapshot));
+    {
+        std::lock_guard lock(live_->mutex);  // the writer may be copying the saved values
+        for (auto& [key, entry] : live_->live) {
+            if (!entry.changed) continue;
+            entry.changed = false;
+            const auto it = live_->saved.find(key);
+            if (it == live_->saved.end()) live_->saved.emplace(key, entry);
+            else it->second.value = entry.value;
+        }
+    }
+    writer_->Hand(++handed_);
     dirty_ = false;
 }
 
@@ -285,8 +284,7 @@ Preferences::Loaded Preferences::TryLoad(const fs::path& path, std::string_view 
     std::string reason;
     std::vector<std::string> repeated;
     if (auto values = prefs::Decode(text, reason, &repeated)) {
-        for (auto& [key, value] : *values)
-            parts_[PartIndex(key, kParts)]->emplace(key, std::make_shared<const Value>(std::move(value)));
+        for (auto& [key, value] : *values) live_->live.emplace(key, prefs::LiveValues::Entry{std::move(value)});
         DropBrokenRules(path, text, rules, repeated);
         return Loaded::Good;
     }
@@ -299,20 +297,21 @@ void Preferences::DropBrokenRules(const fs::path& path, const std::string& text,
     bool keepAside = !repeated.empty();
     for (const std::string& key : repeated)
         log_->Warning("Preferences key \"" + key + "\" is written twice in " + path.string() + "; the last one is used");
-    for (Part& part : parts_) {
-        for (auto it = part->begin(); it != part->end();) {
+    {
+        auto& map = live_->live;
+        for (auto it = map.begin(); it != map.end();) {
             const prefs::KeyRule* rule = prefs::FindRule(rules, it->first);
-            const Value& value = *it->second;
+            const Value& value = it->second.value;
             const bool typeOk = !rule || TypeOf(value) == rule->type;
             if (!rule || (typeOk && InRange(value, *rule))) {
                 ++it;
                 continue;
             }
             const std::string why = typeOk ? "out of range" : "not " + std::string(TypeName(rule->type));
-            log_->Warning("Preferences key \"" + it->first + "\" holds " + Describe(value) + " (" + why +
+            log_->Warning("Preferences key \"" + std::string(it->first) + "\" holds " + Describe(value) + " (" + why +
                           "); it reads as absent (" + DefaultFor(rule->type) + ")");
-            damaged_.insert(it->first);
-            it = part->erase(it);
+            damaged_.emplace(it->first);
+            it = map.erase(it);
             keepAside = true;
         }
     }

@@ -1,9 +1,8 @@
 #pragma once
 // The player's saved preferences: gem balance, settings, best scores.
-// Writes stay in memory until Save(), which hands a snapshot to a writer thread; it replaces the
-// file atomically and keeps the previous good file as "<file>.bak", so a crash or a dead battery
+// Writes stay in memory until Save(), which wakes a writer thread; it copies the values and replaces
+// the file atomically and keeps the previous good file as "<file>.bak", so a crash or a dead battery
 // never costs the gems, and a save never holds up a frame.
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -23,14 +22,13 @@ class Log;
 namespace prefs {
 class Writer;
 class FolderLock;
+struct LiveValues;
 }  // namespace prefs
 
 class Preferences {
 public:
     using Value = std::variant<int32_t, float, std::string>;
     using Values = std::map<std::string, Value, std::less<>>;
-    // How the store holds them: each value on its own, so a snapshot and the store share it.
-    using Entries = std::map<std::string, std::shared_ptr<const Value>, std::less<>>;
 
     // Why saves are not reaching the disk, in terms the player's notice can name.
     enum class Trouble { None, NoPermission, DiskFull, FileUnreadable, FolderInUse, Other };
@@ -80,13 +78,9 @@ public:
     int failedSaves() const { return failedSaves_; }
 
 private:
-    static constexpr std::size_t kParts = 256;
-    using Part = std::shared_ptr<Entries>;
-
     Preferences();
     template <class T>
     const T* Find(std::string_view key) const;
-    const Entries& PartFor(std::string_view key) const;
     void Put(std::string_view key, Value value);
     void Load(prefs::KeyRules rules);
     enum class Loaded { Good, Missing, Damaged, Unreadable };
@@ -96,9 +90,8 @@ private:
     bool SetAside(const std::filesystem::path& path, std::string_view what, std::string_view reason);
     void Refuse(Trouble trouble, std::string text);
 
-    // The values in parts by key hash, so a snapshot shares them and a write after a save copies
-    // one part's keys at most, never the whole store nor any value.
-    std::array<Part, kParts> parts_;
+    // The values; the main thread alone changes them, the writer copies them when it saves.
+    std::unique_ptr<prefs::LiveValues> live_;
     std::set<std::string, std::less<>> damaged_;
     std::filesystem::path file_;  // empty when in memory
     Log* log_ = nullptr;

@@ -82,15 +82,8 @@ struct ToJson {
 }  // namespace
 
 std::string Encode(const Preferences::Values& values) {
-    std::vector<EntryRef> entries;
-    entries.reserve(values.size());
-    for (const auto& [key, value] : values) entries.emplace_back(&key, &value);
-    return Encode(entries);
-}
-
-std::string Encode(std::span<const EntryRef> entries) {
     json out = json::object();
-    for (const auto& [key, value] : entries) out[*key] = std::visit(ToJson{}, *value);
+    for (const auto& [key, value] : values) out[key] = std::visit(ToJson{}, value);
     const json doc = {{"format", kFormat}, {"values", std::move(out)}};
     // Bytes that are not UTF-8 cannot go into JSON; they become U+FFFD instead of losing the file.
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";

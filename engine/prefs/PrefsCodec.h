@@ -3,7 +3,6 @@
 //   {"format": 1, "values": {"G_2_GMS": {"int": 445}, "VR_CAM": {"float": 0.1}}}
 // Floats are written in the fewest digits that read back as exactly the same float.
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,9 +13,6 @@
 namespace engine::prefs {
 
 std::string Encode(const Preferences::Values& values);
-// The same text for values held elsewhere (the store's snapshot); no key twice.
-using EntryRef = std::pair<const std::string*, const Preferences::Value*>;
-std::string Encode(std::span<const EntryRef> entries);
 
 // The whole file is good or it is rejected: a half-trusted file would hand out wrong gems.
 // On rejection `reason` says why, in a few words for the log. A key written twice keeps its last

@@ -4,10 +4,11 @@
 
 namespace engine::prefs {
 
-Writer::Writer(std::filesystem::path file, BeforeFirstWrite owed)
+Writer::Writer(std::filesystem::path file, BeforeFirstWrite owed, LiveValues& values)
     : file_(std::move(file)),
       backup_(Preferences::BackupFileFor(file_)),
       owed_(std::move(owed)),
+      values_(values),
       thread_([this] { Run(); }) {}
 
 Writer::~Writer() {
@@ -19,10 +20,10 @@ Writer::~Writer() {
     thread_.join();
 }
 
-void Writer::Hand(uint64_t generation, Snapshot snapshot) {
+void Writer::Hand(uint64_t generation) {
     {
         std::lock_guard lock(mutex_);
-        pending_.emplace(generation, std::move(snapshot));
+        pending_ = generation;
     }
     wake_.notify_one();
 }
@@ -44,14 +45,19 @@ void Writer::Run() {
     for (;;) {
         wake_.wait(lock, [&] { return pending_ || stop_; });
         if (!pending_) return;
-        auto [generation, snapshot] = std::move(*pending_);
+        const uint64_t generation = *pending_;
         pending_.reset();
         busy_ = true;
         lock.unlock();
 
+        // The copy is made here, not on the main thread: a frame that saves allocates nothing.
+        Preferences::Values values;
+        {
+            std::lock_guard live(values_.mutex);
+            for (const auto& [key, entry] : values_.saved) values.emplace(key, entry.value);
+        }
         DiskError error;
-        const bool ok = Write(snapshot, error);
-        snapshot.clear();  // the main thread may write to these parts in place again
+        const bool ok = Write(values, error);
 
         lock.lock();
         busy_ = false;
@@ -66,7 +72,7 @@ void Writer::Run() {
     }
 }
 
-bool Writer::Write(const Snapshot& snapshot, DiskError& error) {
+bool Writer::Write(const Preferences::Values& values, DiskError& error) {
     auto note = [&](LogLevel level, std::string line) {
         std::lock_guard lock(mutex_);
         report_.lines.emplace_back(level, std::move(line));
@@ -86,10 +92,7 @@ bool Writer::Write(const Snapshot& snapshot, DiskError& error) {
                                     aside.string());
         owed_.copyAside.clear();
     }
-    std::vector<EntryRef> entries;
-    for (const auto& part : snapshot)
-        for (const auto& [key, value] : *part) entries.emplace_back(&key, value.get());
-    if (!WriteDurably(file_, Encode(entries), owed_.fileIsGood ? &backup_ : nullptr, error)) return false;
+    if (!WriteDurably(file_, Encode(values), owed_.fileIsGood ? &backup_ : nullptr, error)) return false;
     owed_.fileIsGood = true;
     return true;
 }

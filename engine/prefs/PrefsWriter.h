@@ -1,12 +1,17 @@
 #pragma once
-// The store's writer thread. The main thread hands it snapshots; it writes them in order, and a
-// snapshot replaced by a newer one before its turn is never written (only the newest matters).
-// What happened comes back through Take(), on the main thread, which logs it.
+// The store's writer thread. The main thread tells it a new generation of the values is ready; it
+// copies them and writes them, and a generation replaced by a newer one before its turn is never
+// written (only the newest matters). What happened comes back through Take(), on the main thread,
+// which logs it.
+#include <array>
 #include <atomic>
+#include <cstddef>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <map>
+#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,9 +25,23 @@
 
 namespace engine::prefs {
 
-// Values that nobody changes any more: the main thread copies a part before writing to it
-// while a snapshot still holds it.
-using Snapshot = std::vector<std::shared_ptr<const Preferences::Entries>>;
+// The values: `live` as the game sees them, changed and read by the main thread alone; `saved` as
+// of the last Save(), which copies what changed into it under the lock. The writer copies `saved`
+// under the same lock, so a file holds the values of one Save(), never half of the next. Keys live
+// in a pool of the store's own, so a new key in play reaches no allocator once the store is warm.
+struct LiveValues {
+    struct Entry {
+        Preferences::Value value;
+        bool changed = false;  // since the last Save()
+    };
+    using Map = std::pmr::map<std::pmr::string, Entry, std::less<>>;
+    std::mutex mutex;
+    std::array<std::byte, 16 << 10> buffer;
+    std::pmr::monotonic_buffer_resource arena{buffer.data(), buffer.size()};
+    std::pmr::unsynchronized_pool_resource pool{&arena};
+    Map live{&pool};
+    Map saved{&pool};  // main thread changes it, under the lock
+};
 
 // Steps owed to the file before the first write replaces it.
 struct BeforeFirstWrite {
@@ -40,13 +59,14 @@ public:
         std::vector<std::pair<LogLevel, std::string>> lines;
     };
 
-    Writer(std::filesystem::path file, BeforeFirstWrite owed);
+    Writer(std::filesystem::path file, BeforeFirstWrite owed, LiveValues& values);
     // Finishes what was handed over, then stops.
     ~Writer();
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
-    void Hand(uint64_t generation, Snapshot snapshot);
+    // The values as they stand are generation `generation`: write them.
+    void Hand(uint64_t generation);
     // Until nothing handed over is waiting or being written.
     void Wait();
     // What happened since the last call (log lines are handed over once).
@@ -56,15 +76,16 @@ public:
 
 private:
     void Run();
-    bool Write(const Snapshot& snapshot, DiskError& error);
+    bool Write(const Preferences::Values& values, DiskError& error);
 
     const std::filesystem::path file_;
     const std::filesystem::path backup_;
     BeforeFirstWrite owed_;  // writer thread only, once started
+    LiveValues& values_;
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::optional<std::pair<uint64_t, Snapshot>> pending_;
+    std::optional<uint64_t> pending_;  // the newest generation not yet taken up
     bool busy_ = false;
     bool stop_ = false;
     Report report_;
