@@ -53,7 +53,7 @@ TEST_F(PreferencesRecovery, DamagedFileIsSetAsideAndTheBackupUsedWhenGood) {
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(ReadText(aside[0]), c.text);
             ASSERT_EQ(CountLines(log, LogLevel::Warning), withBackup ? 2 : 1);
-            const std::string& warning = log.Lines().front().text;
+            const std::string warning(log.Lines().front().text);
             EXPECT_NE(warning.find(file.string() + " "), std::string::npos) << warning;
             EXPECT_NE(warning.find(aside[0].string()), std::string::npos) << warning;
             if (withBackup) {
