@@ -9,10 +9,7 @@ namespace engine {
 bool Button::Press() {
     if (!isActiveAndEnabled() || !interactable) return false;
     UiEvents::PressScope scope(gameObject());
-    // A copy: a binding may add bindings, or switch screens and drop this button's list.
-    const auto bindings = onPress;
-    for (const auto& f : bindings)
-        if (f) f();
+    onPress_.Run();
     return true;
 }
 
@@ -20,9 +17,7 @@ void Toggle::SetIsOn(bool on) {
     if (on == isOn_) return;
     isOn_ = on;
     ShowState();
-    const auto bindings = onValueChanged;
-    for (const auto& f : bindings)
-        if (f) f(on);
+    onValueChanged_.Run(on);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

@@ -1,6 +1,7 @@
 #pragma once
 // Buttons and toggles. A press, from a touch or from a script, always goes through Press(), so
 // both see the same checks and the same "element just pressed".
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -11,23 +12,44 @@ namespace engine {
 
 class UiGraphic;
 
+// A control's handlers, run in the order they were added. One added while they run (a handler
+// that builds a screen) waits for the next time; running them copies nothing.
+template <class... Args>
+class Bindings {
+public:
+    void Add(std::function<void(Args...)> f) { (depth_ > 0 ? waiting_ : list_).push_back(std::move(f)); }
+    void Run(Args... args) {
+        ++depth_;
+        for (std::size_t i = 0, n = list_.size(); i < n; ++i)
+            if (list_[i]) list_[i](args...);
+        if (--depth_ == 0 && !waiting_.empty()) {
+            for (auto& f : waiting_) list_.push_back(std::move(f));
+            waiting_.clear();
+        }
+    }
+
+private:
+    std::vector<std::function<void(Args...)>> list_, waiting_;
+    int depth_ = 0;
+};
+
 class Button : public Behaviour, public Pressable {
 public:
     bool interactable = true;
-    std::vector<std::function<void()>> onPress;
-
-    void AddPressBinding(std::function<void()> f) { onPress.push_back(std::move(f)); }
+    void AddPressBinding(std::function<void()> f) { onPress_.Add(std::move(f)); }
     // Runs the bindings in order; false (and nothing runs) when hidden, disabled or not interactable.
     bool Press() override;
+
+private:
+    Bindings<> onPress_;
 };
 
 class Toggle : public Behaviour, public Pressable {
 public:
     bool interactable = true;
-    std::vector<std::function<void(bool)>> onValueChanged;
     UiGraphic* checkmark = nullptr;  // enabled while on
 
-    void AddValueBinding(std::function<void(bool)> f) { onValueChanged.push_back(std::move(f)); }
+    void AddValueBinding(std::function<void(bool)> f) { onValueChanged_.Add(std::move(f)); }
     bool isOn() const { return isOn_; }
     // Fires the bindings once when the value changes, not when it stays.
     void SetIsOn(bool on);
@@ -40,6 +62,7 @@ public:
 
 private:
     void ShowState();
+    Bindings<bool> onValueChanged_;
     bool isOn_ = false;
 };
 
