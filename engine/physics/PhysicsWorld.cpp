@@ -55,6 +55,11 @@ int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameOb
 class BulletMemory {
 public:
     BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
+    // Bullet's arrays double as a scene's play fills them: a block of each size waits for them.
+    static void KeepAhead() {
+        Pool().KeepAhead(64, 1 << 10);
+        Pool().KeepAhead(16, 16 << 10);
+    }
 
 private:
     // Never destroyed: Bullet objects that live to the end of the run free into it at exit.
@@ -337,6 +342,21 @@ struct PhysicsWorld::Impl {
         list.push_back(s);
     }
 
+    // Room for the colliders below a body, which ride on it once it is on; counted again when a
+    // scene starts, for colliders added below it after it was kept.
+    void MakeRoomForRiders(BodySlot& b) {
+        std::size_t riders = 0;
+        walk.assign(1, &b.body->transform());
+        while (!walk.empty()) {
+            Transform* t = walk.back();
+            walk.pop_back();
+            for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
+            for (Transform* child : t->children()) walk.push_back(child);
+        }
+        b.solids.reserve(riders);
+        b.triggers.reserve(riders);
+    }
+
     // Room in every list a component passes through for all that is live or kept aside, so
     // switching pooled members on and off never grows one.
     void MakeRoom() {
@@ -346,10 +366,14 @@ struct PhysicsWorld::Impl {
             if (v->capacity() < cs) v->reserve(cs * 2);
         for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
             if (v->capacity() < bs) v->reserve(bs * 2);
-        // As many touching pairs as objects, and the events they make, before any list grows.
+        // Twice as many touching pairs as objects, and the events they make, before any list
+        // grows; the step asks for the same room (see GatherPairs).
+        const std::size_t pairs = (cs * 2 + 64) * 2;
         for (std::vector<Pair>* v : {&touching, &current, &carried, &fresh, &sweepPairs, &triggerPairs})
-            if (v->capacity() < cs) v->reserve(cs * 2);
-        if (events.capacity() < cs) events.reserve(cs * 2);
+            if (v->capacity() < pairs) v->reserve(pairs);
+        if (events.capacity() < pairs) events.reserve(pairs);
+        if (sweepHits.capacity() < 64) sweepHits.reserve(64);
+        if (leaving.capacity() < 64) leaving.reserve(64);
     }
 
     void MakeWorld() {
@@ -1260,18 +1284,7 @@ void PhysicsWorld::Reserve(Body& b) {
     s->rb = new btRigidBody(info);
     s->rb->setUserPointer(s);
     s->rb->setUserIndex(kBodyObject);
-    // Room for the colliders below it, which ride on it once it is on.
-    std::size_t riders = 0;
-    std::vector<Transform*>& stack = m.walk;
-    stack.assign(1, &b.transform());
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
-        for (Transform* child : t->children()) stack.push_back(child);
-    }
-    s->solids.reserve(riders);
-    s->triggers.reserve(riders);
+    m.MakeRoomForRiders(*s);
     Impl::List(m.spareBodies, s);
     m.MakeRoom();
     b.spare_ = s;
@@ -1311,6 +1324,10 @@ void PhysicsWorld::WarmSpares() {
         in.push_back(b->rb);
     }
     for (auto o = in.rbegin(); o != in.rend(); ++o) m.world->removeCollisionObject(*o);
+    for (BodySlot* b : m.spareBodies) m.MakeRoomForRiders(*b);
+    for (BodySlot* b : m.bodies) m.MakeRoomForRiders(*b);
+    m.MakeRoom();
+    BulletMemory::KeepAhead();
 }
 
 void PhysicsWorld::ForgetSpare(Collider& c) {

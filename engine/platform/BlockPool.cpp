@@ -32,6 +32,7 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
             if (head) {
                 block = static_cast<char*>(head);
                 head = *static_cast<void**>(head);
+                --freeCount_[c];
             }
         }
         if (!block) block = static_cast<char*>(std::malloc(std::size_t{64} << c));
@@ -60,6 +61,22 @@ void BlockPool::Free(void* p) {
     void*& head = free_[h.size];
     *reinterpret_cast<void**>(block) = head;
     head = block;
+    ++freeCount_[h.size];
+}
+
+void BlockPool::KeepAhead(int count, std::size_t upTo) {
+    for (int c = 0; c < kClasses; ++c) {
+        const std::size_t bytes = std::size_t{64} << c;
+        const int want = bytes <= upTo ? count : std::max(1, count / 4);
+        std::lock_guard<std::mutex> hold(lock_);
+        while (freeCount_[c] < want) {
+            void* block = std::malloc(bytes);
+            if (!block) return;
+            *static_cast<void**>(block) = free_[c];
+            free_[c] = block;
+            ++freeCount_[c];
+        }
+    }
 }
 
 std::size_t BlockPool::Room(const Header& h, const char* user) {

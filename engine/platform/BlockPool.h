@@ -20,6 +20,11 @@ public:
     void Free(void* p);
     // Keeps the block when its class holds the new size; `oldSize` is what the caller asked for.
     void* Reallocate(void* p, std::size_t oldSize, std::size_t newSize);
+    // Tops the free lists up to `count` blocks of every class up to `upTo` bytes, and to a quarter
+    // as many (at least one) of each class above it: when a scene starts, so that its play finds
+    // the blocks the library asks for as it grows (more bodies, longer contact lists, a glyph of
+    // a new size) already made.
+    void KeepAhead(int count, std::size_t upTo);
 
 private:
     static constexpr std::size_t kHeader = 16;  // keeps the block's class
@@ -37,6 +42,7 @@ private:
 
     std::mutex lock_;
     void* free_[kClasses] = {};
+    int freeCount_[kClasses] = {};
 };
 
 }  // namespace engine
