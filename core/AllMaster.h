@@ -35,11 +35,10 @@ public:
     // No font outside the seven languages.
     std::optional<std::string> GetFont(int32_t text_number) const;
     std::optional<std::string> GetFontAsset(int32_t text_number) const;
+    // The table's entry in the current language, or null: its text and fonts without a copy.
+    const data* Entry(int32_t text_number) const;
     // A sign-in service hook; there is no such service, so it does nothing.
     void SignIn() {}
-
-private:
-    const data* Entry(int32_t text_number) const;
 };
 
 }  // namespace core

@@ -22,9 +22,10 @@ void LocalizeBase<Widget, DistanceField>::Fill() {
     AllMaster* m = *AllMaster::master;
     if (!m || !TextView) return;
     BakeLanguage(runtime(), m->Language);
-    auto font = DistanceField ? m->GetFontAsset(TextNumber) : m->GetFont(TextNumber);
-    TextView->SetFont(font.value_or(std::string()));
-    TextView->SetText(m->GetText(TextNumber));
+    // Straight from the table: the label has room for every language's text (the bake made it).
+    const data* d = m->Entry(TextNumber);
+    TextView->SetFont(d ? std::string_view(DistanceField ? d->fontAsset : d->font) : std::string_view());
+    TextView->SetText(d ? std::string_view(d->text) : std::string_view());
     TextView->SetLanguage(m->Language);  // missing glyphs fall back in this language's font order
 }
 

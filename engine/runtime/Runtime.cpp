@@ -4,9 +4,11 @@
 #include <chrono>
 #include <cmath>
 #include <exception>
+#include <new>
 
 #include "engine/object/Ref.h"
 #include "engine/object/Shared.h"
+#include "engine/platform/BlockPool.h"
 #include "engine/platform/HeapCounter.h"
 
 namespace engine {
@@ -21,6 +23,21 @@ double NowSeconds() { return std::chrono::duration<double>(std::chrono::steady_c
 
 uint64_t RunGeneration() { return g_generation; }
 bool ObjectExists(const Runtime& runtime, uint64_t id) { return runtime.Exists(id); }
+
+namespace {
+// Never destroyed: a task still suspended at exit frees into it.
+BlockPool& SequenceFrames() {
+    static BlockPool* pool = new BlockPool;
+    return *pool;
+}
+}  // namespace
+
+void* Sequence::promise_type::operator new(std::size_t size) {
+    if (void* frame = SequenceFrames().Allocate(size)) return frame;
+    throw std::bad_alloc();
+}
+void Sequence::promise_type::operator delete(void* frame) noexcept { SequenceFrames().Free(frame); }
+void Sequence::promise_type::KeepFramesAhead() { SequenceFrames().KeepAhead(16, 4 << 10); }
 
 void Sequence::promise_type::unhandled_exception() {
     if (!Runtime::HasCurrent()) return;
@@ -46,6 +63,8 @@ Runtime::Runtime(RuntimeOptions options)
                                         : Preferences::OpenFile(options_.dataFolder / "preferences.json", log_,
                                                                 options_.preferenceRules);
     scenes_.push_back({0, "KeptAcrossScenes", {}});
+    sequences_.reserve(256);  // sequences started in play find room
+    stoppedHandles_.reserve(64);
     ++g_generation;
     g_current = this;
 }
@@ -605,6 +624,7 @@ void Runtime::ActivateScene(int sceneId, const std::string& name, std::vector<Ga
     for (GameObject* o : built)
         if (Exists(o->id()) && o->IsActiveInTree()) WakeAndEnable(*o);
     for (Subsystem* s : subsystems_) s->SceneActivated(*this, sceneId);
+    Sequence::promise_type::KeepFramesAhead();
     log_.Debug("Scene loaded: " + name);
 }
 

@@ -10,6 +10,7 @@
 // inactive or removed. A task (Runtime::StartTask) belongs to the runtime and survives scene
 // changes; it usually waits in real time.
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <utility>
 
@@ -56,6 +57,12 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception();
+
+        // Frames come from a pool kept ahead at every scene start: starting a sequence in play
+        // (a countdown, the viewer's start) asks the heap for nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame) noexcept;
+        static void KeepFramesAhead();
 
         WaitAwaiter await_transform(NextFrame) { return Set(WaitKind::NextFrame, 0.0); }
         WaitAwaiter await_transform(Seconds s) { return Set(WaitKind::Seconds, s.seconds); }
