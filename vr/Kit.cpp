@@ -239,7 +239,7 @@ VrUiElement& AddGazeButton(engine::Runtime& rt, GameObject& parent, const std::s
         auto& box = b.Add<engine::BoxCollider>();
         box.SetSize({look.size.x, look.size.y, 0.4f});
         box.SetTrigger(true);
-        if (action) button.OnSelectSuccess.push_back(std::move(action));
+        if (action) button.OnSelectSuccess.Add(std::move(action));
     } else {
         button.SetEnabled(false);
     }

@@ -31,10 +31,7 @@ void VrUiElement::OnFrame() {
         time_counter = 0.0f;
         if (SelfOff) gameObject().SetActive(false);
         if (ProgressBar) ProgressBar->SetActive(false);
-        // A copy: an action may load a scene or rebind the button.
-        const auto actions = OnSelectSuccess;
-        for (const auto& action : actions)
-            if (action) action();
+        OnSelectSuccess.Run();
     }
 }
 

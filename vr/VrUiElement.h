@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/Bindings.h"
 
 namespace engine {
 class GameObject;
@@ -21,7 +22,7 @@ public:
     float ProgressLength = 1.0f;
     float SelectionTimer = 3.0f;
     bool SelfOff = false;
-    std::vector<std::function<void()>> OnSelectSuccess;
+    engine::Bindings<> OnSelectSuccess;
 
     void OnTriggerEntered(engine::Collider& other) override;
     void OnTriggerLeft(engine::Collider& other) override;

@@ -27,7 +27,7 @@ struct Button {
             button->Progress = &bar->Add<SpriteRenderer>();
             button->Progress->size = {0.7f, 0.05f};
             button->ProgressLength = 2.0f;
-            button->OnSelectSuccess.push_back([this] {
+            button->OnSelectSuccess.Add([this] {
                 ++fired;
                 barShownWhenFired = bar->IsActive();
             });
