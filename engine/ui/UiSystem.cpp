@@ -92,6 +92,11 @@ void UiSystem::SceneActivated(Runtime& runtime, int) {
     worldTexts_.reserve(room.worldTexts);
     frame_.worldQuads.reserve(room.worldQuads);
     touchPoints_.reserve(10);  // a hand's fingers landing at once
+    // A quad list for every screen canvas, each with room for the biggest one.
+    spareQuads_.reserve(room.canvases);
+    while (frame_.canvases.size() + spareQuads_.size() < room.canvases) spareQuads_.emplace_back();
+    for (UiDrawList& l : frame_.canvases) l.quads.reserve(room.screenQuads);
+    for (auto& q : spareQuads_) q.reserve(room.screenQuads);
 }
 
 UiSystem::Subtree UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t depth, Room& room) {
@@ -127,6 +132,7 @@ UiSystem::Subtree UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t d
         sub.quads += child.quads;
     }
     if (canvas) canvas->hits_.reserve(sub.graphics);
+    if (top && canvas->space == CanvasSpace::Screen) room.screenQuads = std::max(room.screenQuads, sub.quads);
     if (top && canvas->space == CanvasSpace::World) {
         canvas->worldQuads_.reserve(sub.quads);
         room.worldQuads += sub.quads;
@@ -183,7 +189,13 @@ void UiSystem::Layout(Runtime& runtime) {
         UiEmit out;
         if (screen) {
             const std::size_t slot = lists++;
-            if (frame_.canvases.size() <= slot) frame_.canvases.emplace_back();
+            if (frame_.canvases.size() <= slot) {
+                frame_.canvases.emplace_back();
+                if (!spareQuads_.empty()) {
+                    frame_.canvases.back().quads.swap(spareQuads_.back());
+                    spareQuads_.pop_back();
+                }
+            }
             if (listOwners_.size() <= slot) listOwners_.push_back(nullptr);
             same = same && listOwners_[slot] == c;
             listOwners_[slot] = c;
@@ -211,7 +223,11 @@ void UiSystem::Layout(Runtime& runtime) {
         }
         frame_.worldQuads.insert(frame_.worldQuads.end(), c->worldQuads_.begin(), c->worldQuads_.end());
     }
-    frame_.canvases.resize(lists);
+    while (frame_.canvases.size() > lists) {
+        frame_.canvases.back().Clear();
+        spareQuads_.push_back(std::move(frame_.canvases.back().quads));
+        frame_.canvases.pop_back();
+    }
     listOwners_.resize(lists);
     changedTrees_.clear();
 

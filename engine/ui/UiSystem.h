@@ -54,6 +54,7 @@ private:
     // lays out without allocating.
     struct Room {
         std::size_t canvases = 0, worldTexts = 0, worldQuads = 0;
+        std::size_t screenQuads = 0;  // of the biggest canvas on the screen
     };
     struct Subtree {
         std::size_t graphics = 0, quads = 0;  // quads: a label's as many as its text has room for
@@ -64,6 +65,8 @@ private:
     std::vector<WorldTextLabel*> worldTexts_;
     UiFrame frame_;
     std::vector<const Canvas*> listOwners_;  // the canvas each of frame_.canvases was laid out for
+    // Quad lists of screen canvases no longer shown, kept with their room for the next one.
+    std::vector<std::vector<UiQuad>> spareQuads_;
     std::vector<const Transform*> changedTrees_;  // since the last layout; compared, never followed
     // Reused every frame, so layout allocates nothing once the screen has settled.
     std::vector<Canvas*> roots_;  // in drawing order
