@@ -7,8 +7,16 @@
 
 namespace services {
 
-void MainThreadQueue::Post(std::function<void()> call) {
-    if (!call) return;
+namespace {
+constexpr std::size_t kCallsAhead = 64;  // a round of service events finds room
+}  // namespace
+
+MainThreadQueue::MainThreadQueue() {
+    calls_.reserve(kCallsAhead);
+    running_.reserve(kCallsAhead);
+}
+
+void MainThreadQueue::Push(PostedCall call) {
     {
         std::lock_guard lock(mutex_);
         calls_.push_back(std::move(call));
@@ -22,12 +30,11 @@ bool MainThreadQueue::WaitUntilPending(std::chrono::milliseconds timeout) const 
 }
 
 std::size_t MainThreadQueue::RunPosted(const std::function<void(const char*)>& onError) {
-    std::vector<std::function<void()>> batch;
     {
         std::lock_guard lock(mutex_);
-        batch.swap(calls_);
+        running_.swap(calls_);
     }
-    for (auto& call : batch) {
+    for (auto& call : running_) {
         try {
             call();
         } catch (const std::exception& e) {
@@ -36,7 +43,9 @@ std::size_t MainThreadQueue::RunPosted(const std::function<void(const char*)>& o
             if (onError) onError("unknown error");
         }
     }
-    return batch.size();
+    const std::size_t ran = running_.size();
+    running_.clear();  // keeps its room for the next round
+    return ran;
 }
 
 std::size_t MainThreadQueue::pending() const {
