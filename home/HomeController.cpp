@@ -80,6 +80,8 @@ void HomeController::OnStart() {
     *ShowSupport = true;
 
     date_ = engine::FormatDate(runtime().Now(), core::kDayStampPattern);
+    dailyKey_ = date_ + core::DALILY;  // read every time the bonus panel refreshes
+    extraKey_ = date_ + core::EXTRA;
 
     if (p.GetInt(date_ + core::TODAYS_FIRST) == 0) Show(TarvoIndicator);
     p.SetInt(date_ + core::TODAYS_FIRST, core::kSetFlag);
@@ -228,8 +230,8 @@ std::string HomeController::GetFormattedTime(int32_t secs) {
 }
 
 void HomeController::DailyBonus() {
-    daily_ = prefs().GetInt(date_ + core::DALILY);
-    extra_ = prefs().GetInt(date_ + core::EXTRA);
+    daily_ = prefs().GetInt(dailyKey_);
+    extra_ = prefs().GetInt(extraKey_);
     if (daily_ != 0 && extra_ != 0) {
         Hide(DailyClaimButtonStore);
         Show(DailyCollectedStore);
@@ -294,7 +296,7 @@ void HomeController::ClaimDailyBonus() {
     Hide(DailyClaimButtonStore);
     Show(DailyCollectedStore);
     prefs().SetInt(GEMS, Gems_);
-    prefs().SetInt(date_ + core::DALILY, 1);
+    prefs().SetInt(dailyKey_, 1);
     prefs().Save();
 }
 
@@ -309,7 +311,7 @@ void HomeController::ClaimExtraBonus() {
     ShowLabel(ExtraTimerOnStore, false);
     Show(ExtraCollectedStore);
     prefs().SetInt(GEMS, Gems_);
-    prefs().SetInt(date_ + core::EXTRA, 1);
+    prefs().SetInt(extraKey_, 1);
     prefs().Save();
 }
 

@@ -183,6 +183,7 @@ private:
     float LoadTarget_ = 0.0f;
     int32_t Gems_ = 0;
     std::string date_;
+    std::string dailyKey_, extraKey_;  // today's bonus keys
     int32_t PassTime_ = 0;
     int32_t daily_ = 0;
     int32_t extra_ = 0;

@@ -326,6 +326,8 @@ struct FontLibrary::Impl {
 
 std::filesystem::path FontLibrary::DefaultFontsFile() { return AssetPath("fonts.json"); }
 
+void FontLibrary::KeepMemoryAhead() { impl_->blocks.KeepAhead(16, 16 << 10); }
+
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(DefaultFontsFile());
     return library;

@@ -168,6 +168,9 @@ public:
                    bool distanceField);
     // Renders queued glyphs until the time is spent (at least one while any is queued).
     void BakeQueued(double seconds);
+    // Tops up the rasteriser's free blocks, so a glyph of a size not seen yet, baked in play
+    // (the languages a dialog offers), asks the heap for nothing. When a scene starts.
+    void KeepMemoryAhead();
     // Forgets the queue (a new scene shows other texts).
     void DropQueued() {
         queue_.clear();

@@ -189,6 +189,7 @@ struct SceneBake {
 }  // namespace
 
 void BakeSceneText(Runtime& runtime) {
+    FontLibrary::Shared().KeepMemoryAhead();
     SceneBake bake{runtime, FontLibrary::Shared(), FontLibrary::Shared().shownLanguage(), false, {}};
     for (GameObject* root : runtime.Roots()) bake.Object(*root);
 }

@@ -13,28 +13,46 @@ class Event {
 public:
     using Listener = std::function<void(Args...)>;
 
-    // An id for Remove; 0 is never given out.
+    // An id for Remove; 0 is never given out. One added while the event is raised hears the next.
     int Add(Listener listener) {
-        listeners_.push_back({++lastId_, std::move(listener)});
+        (raising_ > 0 ? waiting_ : listeners_).push_back({++lastId_, std::move(listener), false});
         return lastId_;
     }
+    // One removed while the event is raised is not called again, nor later.
     void Remove(int id) {
-        std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+        auto drop = [id](const Entry& e) { return e.id == id; };
+        std::erase_if(waiting_, drop);
+        if (raising_ == 0) {
+            std::erase_if(listeners_, drop);
+            return;
+        }
+        for (Entry& e : listeners_)
+            if (e.id == id) e.removed = true;  // it may be the one running now: kept till the end
+        removed_ = true;
     }
-    void Raise(Args... args) const {
-        const std::vector<Entry> snapshot = listeners_;
-        for (const Entry& e : snapshot)
-            if (e.listener) e.listener(args...);
+    // In place: raising copies nothing.
+    void Raise(Args... args) {
+        ++raising_;
+        for (std::size_t i = 0, n = listeners_.size(); i < n; ++i)
+            if (!listeners_[i].removed && listeners_[i].listener) listeners_[i].listener(args...);
+        if (--raising_ > 0) return;
+        if (removed_) std::erase_if(listeners_, [](const Entry& e) { return e.removed; });
+        removed_ = false;
+        for (Entry& e : waiting_) listeners_.push_back(std::move(e));
+        waiting_.clear();
     }
-    std::size_t size() const { return listeners_.size(); }
+    std::size_t size() const { return listeners_.size() + waiting_.size(); }
 
 private:
     struct Entry {
         int id;
         Listener listener;
+        bool removed = false;
     };
-    std::vector<Entry> listeners_;
+    std::vector<Entry> listeners_, waiting_;
     int lastId_ = 0;
+    int raising_ = 0;
+    bool removed_ = false;
 };
 
 }  // namespace services
