@@ -7,7 +7,8 @@
 
 namespace engine {
 
-bool ObjectExists(const Runtime& runtime, uint64_t id);
+// In the runtime running now; ids are never reused, not even by a later runtime.
+bool ObjectExistsNow(uint64_t id);
 
 template <class T>
 class Ref {
@@ -17,25 +18,21 @@ public:
 
     void Set(T* target) {
         target_ = target;
-        if (!target) {
+        if (!target)
             id_ = 0;
-            runtime_ = nullptr;
-        } else if constexpr (std::is_same_v<T, GameObject>) {
+        else if constexpr (std::is_same_v<T, GameObject>)
             id_ = target->id();
-            runtime_ = &target->runtime();
-        } else {
+        else
             id_ = target->gameObject().id();
-            runtime_ = &target->gameObject().runtime();
-        }
     }
-    T* Get() const { return target_ && ObjectExists(*runtime_, id_) ? target_ : nullptr; }
+    T* Get() const { return target_ && ObjectExistsNow(id_) ? target_ : nullptr; }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
 private:
+    // Two words: a handler that keeps a Ref fits inside its std::function, with no allocation.
     T* target_ = nullptr;
     uint64_t id_ = 0;
-    const Runtime* runtime_ = nullptr;
 };
 
 }  // namespace engine

@@ -22,7 +22,7 @@ double NowSeconds() { return std::chrono::duration<double>(std::chrono::steady_c
 }  // namespace
 
 uint64_t RunGeneration() { return g_generation; }
-bool ObjectExists(const Runtime& runtime, uint64_t id) { return runtime.Exists(id); }
+bool ObjectExistsNow(uint64_t id) { return g_current && g_current->Exists(id); }
 
 namespace {
 // Never destroyed: a task still suspended at exit frees into it.
@@ -66,6 +66,8 @@ Runtime::Runtime(RuntimeOptions options)
     sequences_.reserve(256);  // sequences started in play find room
     stoppedHandles_.reserve(64);
     ++g_generation;
+    // Ids carry the runtime's generation, so an id kept from an earlier runtime names nothing here.
+    nextObjectId_ = (g_generation << 40) + 1;
     g_current = this;
 }
 
