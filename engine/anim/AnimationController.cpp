@@ -55,6 +55,7 @@ AnimationController::Transition& AnimationController::Transition::WhenFinished()
 // --- The graph ----------------------------------------------------------------------------
 
 void AnimationController::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed) {
+    playback_.MakeRoomFor(clip.get());
     if (FindState(name) >= 0) {
         log().Error("Animation: " + gameObject().Path() + " already has a state " + name);
         return;

@@ -19,6 +19,11 @@ public:
     // Plays clip from time 0; null plays nothing and counts as finished at once. Tracks are tied
     // to the owner's children on the next sample, so a builder may add the children afterwards.
     void Start(std::shared_ptr<const AnimationClip> clip);
+    // Room for the clip's tracks, when the clip is first given (a state, a player's clip), so
+    // starting it in play allocates nothing.
+    void MakeRoomFor(const AnimationClip* clip) {
+        if (clip && targets_.capacity() < clip->tracks().size()) targets_.reserve(clip->tracks().size());
+    }
     void Clear();
 
     // Moves on by `seconds` (negative counts as none), firing the events passed in time order.

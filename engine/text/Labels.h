@@ -63,6 +63,8 @@ public:
 
     const std::string& text() const { return settings_.text; }
     void SetText(std::string_view text);
+    // Room for a text of that many bytes, so setting it in play allocates nothing.
+    void ReserveText(std::size_t bytes) { settings_.text.reserve(bytes); }
     float size() const { return settings_.size; }
     void SetSize(float size) { Set(settings_.size, size); }
     TextAlignH alignH() const { return settings_.alignH; }
@@ -107,7 +109,10 @@ public:
     // or auto-shrink takes it to a step its text is not baked in.
     void BakedAt(int sizeClass) { cache_.Hold(sizeClass); }
     // Room for this text and for any its own text's room holds (a number set in play).
-    void MakeRoomFor(std::string_view text) { cache_.Reserve(text, wrap(), this->text().capacity()); }
+    void MakeRoomFor(std::string_view text) {
+        ReserveText(text.size());
+        cache_.Reserve(text, wrap(), this->text().capacity());
+    }
 
 protected:
     explicit TextLabelBase(bool distanceField) : UiGraphic(false), distanceField_(distanceField) {}
@@ -143,7 +148,10 @@ public:
     const TextLayout& layout() const { return cache_.last(); }
 
     void EmitWorld(std::vector<WorldQuad>& out);
-    void MakeRoomFor(std::string_view text) { cache_.Reserve(text, wrap(), this->text().capacity()); }
+    void MakeRoomFor(std::string_view text) {
+        ReserveText(text.size());
+        cache_.Reserve(text, wrap(), this->text().capacity());
+    }
     void OnEnabled() override;
     void OnDisabled() override;
 

@@ -127,7 +127,12 @@ bool Fits(const Measured& m, Vec2 box) {
 }  // namespace
 
 void LayoutText(FontLibrary& fonts, std::string_view utf8, const TextStyle& style, Vec2 box, TextLayout& out) {
-    thread_local Measured m;
+    thread_local Measured m = [] {
+        Measured ahead;  // room for any text a scene shows, so measuring a new one allocates nothing
+        ahead.shaped.reserve(1024);
+        ahead.lines.reserve(64);
+        return ahead;
+    }();
     float size = std::max(style.size, 0.01f);
     Measure(fonts, utf8, style, size, box.x, m);
     if (style.autoShrink) {

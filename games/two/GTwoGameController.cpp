@@ -1,6 +1,7 @@
 #include "games/two/GTwoGameController.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "core/Gems.h"
@@ -87,10 +88,12 @@ void GTwoGameController::StartLevel() {
     ShowMessage("\n5");
 }
 
-void GTwoGameController::ShowMessage(const std::string& ending) {
+void GTwoGameController::ShowMessage(std::string_view ending) {
     if (!MessageViewer) return;
     MessageViewer->gameObject().SetActive(true);
-    MessageViewer->SetText("LEVEL " + std::to_string(Level) + ending);
+    char text[64];  // made in place: the message shows in play
+    const int n = std::snprintf(text, sizeof text, "LEVEL %d%.*s", Level, static_cast<int>(ending.size()), ending.data());
+    MessageViewer->SetText(std::string_view(text, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof text} - 1))));
 }
 
 void GTwoGameController::ShowGems() {

@@ -132,7 +132,7 @@ private:
 
     void LayAndDress(engine::GameObject& tile, int32_t k);
     void Finish(engine::GameObject& tile, int32_t k);
-    void ShowMessage(const std::string& ending);
+    void ShowMessage(std::string_view ending);
     void ShowGems();
 
     int32_t c = 0;

@@ -251,6 +251,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     Localize(countdown.message->gameObject(), "loading");
     engine::WorldTextLabel& message =
         WorldText(rt, *rig.head, "MessageViewer", {0.0f, 0.55f, 2.6f}, "", 0.2f, Color::FromHex(0xFFF4C2));
+    message.MakeRoomFor("LEVEL 2147483647\n\nLEVEL COMPLETES");  // the longest message it shows
 
     GameObject& hands = BuildHands(rt, *rig.head, player);
 
