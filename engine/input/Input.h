@@ -40,6 +40,8 @@ struct Touch {
 
 class Input {
 public:
+    Input() { touches_.reserve(10); }  // a hand's fingers: a touch in play allocates nothing
+
     // --- Read by the games -------------------------------------------------------------
     bool GetKey(Key k) const { return held_[Index(k)]; }
     bool GetKeyPressed(Key k) const { return held_[Index(k)] && !wasHeld_[Index(k)]; }

@@ -727,9 +727,10 @@ void Renderer::MakeRoom(std::size_t drawables) {
     if (runs_.capacity() < drawables) runs_.reserve(drawables);
     // The views and passes of a stereo frame (two eyes and the screen) wait too: the viewer may
     // start in play.
-    constexpr std::size_t kViews = 4;
+    constexpr std::size_t kViews = 8;  // more than a stereo frame with the lens pass ever culls
     if (views_.size() < kViews) views_.resize(kViews);
     passes_.reserve(kViews);
+    stats_.viewDrawCalls.reserve(kViews);
     screenLists_.reserve(16);
     StereoMarks(stereoMarks_, 2, 1);  // laid once for their room
     stereoMarks_.Clear();

@@ -627,6 +627,12 @@ void Runtime::ActivateScene(int sceneId, const std::string& name, std::vector<Ga
         if (Exists(o->id()) && o->IsActiveInTree()) WakeAndEnable(*o);
     for (Subsystem* s : subsystems_) s->SceneActivated(*this, sceneId);
     Sequence::promise_type::KeepFramesAhead();
+    // Room to collect what a switch turns on or off, a few switches deep (a hook that switches).
+    if (subtreeDepth_ == 0) {
+        constexpr std::size_t kDepthsAhead = 4;
+        if (subtreeScratch_.size() < kDepthsAhead) subtreeScratch_.resize(kDepthsAhead);
+        for (auto& scratch : subtreeScratch_) scratch.reserve(objects_.size());
+    }
     log_.Debug("Scene loaded: " + name);
 }
 
