@@ -58,6 +58,9 @@ engine::Vec3 OffsetOf(int32_t code) {
 void GTwoGameController::OnWake() {
     if (!BrickTemplates[0]) return;
     SpareBricks.reserve(static_cast<std::size_t>(std::max(MaxBrickCount, 0)));
+    Bricks.Reset(MaxBrickCount);
+    // The longest design the next levels need, so drawing one allocates nothing.
+    LevelDesign.reserve(static_cast<std::size_t>(MinLengthInLevel + 5 * (prefs().GetInt(LEVEL_KEY) + 100)));
     while (static_cast<int32_t>(SpareBricks.size()) < MaxBrickCount)
         SpareBricks.push_back(&engine::Physics::CreateSpare(runtime(), BrickTemplates[0], {}, ZeroRotation));
 }
@@ -71,7 +74,7 @@ void GTwoGameController::OnStart() {
         Gems = 420;
     }
     ShowGems();
-    Bricks.clear();
+    Bricks.Clear();
     StartLevel();
 }
 
@@ -311,14 +314,13 @@ void GTwoGameController::LayFirstTiles() {
         } else if (static_cast<int32_t>(Bricks.size()) < MaxBrickCount) {
             tile = &runtime().Create(BrickTemplates[static_cast<std::size_t>(v)], {}, ZeroRotation);
         } else {
-            tile = Bricks.front();
-            Bricks.pop_front();
+            tile = Bricks.PopFront();
         }
         temp = tile;
         tile->SetActive(true);
         if (j == 0) {
             tile->transform().SetPositionAndRotation({0.0f, 0.0f, 0.0f}, ZeroRotation);
-            Bricks.push_back(tile);
+            Bricks.PushBack(tile);
             LastPosition = {0.0f, 0.0f, 0.0f};
             SetEdges(*tile, true, true, true, false);
             Show(StartFinish(*tile), true);
@@ -336,7 +338,7 @@ void GTwoGameController::LayAndDress(engine::GameObject& tile, int32_t k) {
     const int32_t cur = at(k), p = at(k - 1), n = at(k + 1);
     LastPosition = LastPosition + OffsetOf(cur);
     tile.transform().SetPositionAndRotation(LastPosition, ZeroRotation);
-    Bricks.push_back(&tile);
+    Bricks.PushBack(&tile);
     Show(Pad(tile), false);
 
     bool e0 = false, e1 = false, e2 = false, e3 = false, pad = false;
@@ -387,8 +389,7 @@ void GTwoGameController::ContinueLevel() {
     DesignPointer = k;
     const int32_t L = designLength();
     if (Bricks.empty()) return;
-    engine::GameObject* tile = Bricks.front();
-    Bricks.pop_front();
+    engine::GameObject* tile = Bricks.PopFront();
     temp = tile;
     if (k < L - 1) {
         tile->SetActive(true);
@@ -398,7 +399,7 @@ void GTwoGameController::ContinueLevel() {
         LastPosition = LastPosition + engine::Vec3{0.0f, 0.0f, 4.0f};
         tile->SetActive(true);
         tile->transform().SetPositionAndRotation(LastPosition, ZeroRotation);
-        Bricks.push_back(tile);
+        Bricks.PushBack(tile);
         SetEdges(*tile, true, true, true, false);
         Show(StartFinish(*tile), true);
         Show(Pad(*tile), false);
@@ -406,7 +407,7 @@ void GTwoGameController::ContinueLevel() {
         Finish(*tile, k);
     } else {
         tile->SetActive(false);
-        Bricks.push_back(tile);
+        Bricks.PushBack(tile);
     }
 }
 

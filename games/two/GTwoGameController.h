@@ -4,12 +4,12 @@
 // the two countdowns, counts gems, completes levels and offers restart and resume after a fall.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 #include "engine/object/Behaviour.h"
+#include "engine/object/FifoRing.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ public:
     int32_t MinJumpRoadStartLevel = 3;
     int32_t MaxBrickCount = 12;
     std::array<engine::Template, 2> BrickTemplates;
-    std::deque<engine::GameObject*> Bricks;
+    engine::FifoRing<engine::GameObject*> Bricks;  // the path laid, oldest tile first
     std::vector<engine::GameObject*> SpareBricks;  // made as the scene starts, switched off, not laid yet
     engine::Vec3 LastPosition{0.0f, 0.0f, 0.0f};
     std::vector<int32_t> LevelDesign;

@@ -113,7 +113,7 @@ TEST(GameTwoPlayer, LeavingGroundLaysATileOnlyAfterTheFirstGroundContact) {
     Runner r = BuildRunner(h);
     h.Step();
     GTwoGameController& gc = *r.gc;
-    engine::GameObject& tile = *gc.Bricks.front();
+    engine::GameObject& tile = *gc.Bricks.Front();
     const int pointer = gc.DesignPointer;
     r.pc->NewLevel = true;
     r.pc->OnTriggerLeft(ColliderOf(tile));
@@ -133,7 +133,7 @@ TEST(GameTwoPlayer, WeakPointBreaksTheObstacleButTheEnemyPartStopsTheRunner) {
     testing_support::Harness h(0.02f);
     Runner r = BuildRunner(h);
     h.Step();
-    engine::GameObject& obstacle = *r.gc->Bricks.front()->Child(kObstacleFirst);
+    engine::GameObject& obstacle = *r.gc->Bricks.Front()->Child(kObstacleFirst);
     obstacle.SetActive(true);
     r.pc->StartPlayer();
 

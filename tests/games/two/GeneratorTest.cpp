@@ -17,6 +17,13 @@ struct Dressing {
     bool e0, e1, e2, e3, pad;
 };
 
+// The tiles on the path, whatever their order.
+std::set<engine::GameObject*> Laid(GTwoGameController& gc) {
+    std::set<engine::GameObject*> tiles;
+    for (int i = 0; i < gc.Bricks.size(); ++i) tiles.insert(gc.Bricks[i]);
+    return tiles;
+}
+
 Dressing DressingOf(engine::GameObject& t) {
     return {Shown(t, {0, 0}), Shown(t, {0, 1}), Shown(t, {0, 2}), Shown(t, {0, 3}), Shown(t, {1})};
 }
@@ -150,7 +157,7 @@ TEST(GameTwoGenerator, ObstacleVariantsOpenUpWithTheLevel) {
             gc.Level = c.level;
             gc.GemPointer = 5;
             gc.DesignLevel(c.level);
-            for (engine::GameObject* t : gc.Bricks)
+            for (engine::GameObject* t : Laid(gc))
                 for (int o = 4; o <= 7; ++o)
                     if (Shown(*t, {o})) seen.insert(o);
         }
@@ -171,7 +178,7 @@ TEST(GameTwoGenerator, EndTileThenTilesAfterItAreHiddenAndRequeued) {
     while (gc.DesignPointer < 38) gc.ContinueLevel();
     const engine::Vec3 last = gc.LastPosition;
     gc.ContinueLevel();  // index 39, the end tile
-    engine::GameObject& end = *gc.Bricks.back();
+    engine::GameObject& end = *gc.Bricks.Back();
     EXPECT_EQ(end.transform().position(), last + engine::Vec3(0, 0, 4));
     EXPECT_TRUE(Shown(end, {3, 1})) << "end point";
     EXPECT_TRUE(Shown(end, {2, 0})) << "start-and-finish piece";
@@ -180,10 +187,10 @@ TEST(GameTwoGenerator, EndTileThenTilesAfterItAreHiddenAndRequeued) {
     EXPECT_TRUE(d.e0 && d.e1 && d.e2 && !d.e3);
     EXPECT_EQ(gc.CloseCounter, 28);
 
-    engine::GameObject* head = gc.Bricks.front();
+    engine::GameObject* head = gc.Bricks.Front();
     gc.ContinueLevel();
     EXPECT_FALSE(head->IsActive()) << "past the end nothing is laid; the head is hidden";
-    EXPECT_EQ(gc.Bricks.back(), head);
+    EXPECT_EQ(gc.Bricks.Back(), head);
     EXPECT_EQ(gc.Bricks.size(), 12u);
     EXPECT_EQ(gc.DesignPointer, 40);
     EXPECT_EQ(gc.CloseCounter, 29);
@@ -196,7 +203,7 @@ TEST(GameTwoGenerator, PoolHoldsMaxBrickCountAndNoTileIsMadeAfterTheFirstLevel) 
     GTwoGameController& gc = *r.gc;
     h.Step();
     ASSERT_EQ(CountNamed(h.rt(), "Brick"), 12);
-    const std::set<engine::GameObject*> first(gc.Bricks.begin(), gc.Bricks.end());
+    const std::set<engine::GameObject*> first = Laid(gc);
     const std::size_t objects = h.rt().objectCount();
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < gc.designLength() + 3; ++i) {
@@ -208,8 +215,8 @@ TEST(GameTwoGenerator, PoolHoldsMaxBrickCountAndNoTileIsMadeAfterTheFirstLevel) 
         h.Step();
     }
     EXPECT_EQ(h.rt().objectCount(), objects);
-    EXPECT_EQ(std::set<engine::GameObject*>(gc.Bricks.begin(), gc.Bricks.end()), first);
-    for (engine::GameObject* t : gc.Bricks) EXPECT_TRUE(t->IsActive()) << "a new level shows every tile again";
+    EXPECT_EQ(Laid(gc), first);
+    for (engine::GameObject* t : Laid(gc)) EXPECT_TRUE(t->IsActive()) << "a new level shows every tile again";
 }
 
 }  // namespace
