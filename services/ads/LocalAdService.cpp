@@ -29,6 +29,7 @@ LocalAdService::LocalAdService(engine::Runtime& runtime, std::unique_ptr<AdPrese
       presenter_(presenter ? std::move(presenter) : MakeCanvasAdPresenter()),
       queue_(MainThread::Of(runtime).queue()),
       workerAlive_(life_.watch()) {
+    ads_.reserve(8);
     worker_ = std::thread([this] { WorkerLoop(); });
     runtime_.StartTask(Ticker(life_.watch(), this));
 }
@@ -95,7 +96,7 @@ void LocalAdService::Load(std::string_view unitId, const AdRequest&, LoadDone do
         return;
     }
     const uint64_t id = nextId_++;
-    ads_[id] = Ad{};
+    ads_.emplace_back(id, Ad{});
     // Settings are read here, on the main thread: the preference store is not for workers.
     Job job{id, runtime_.time().realTime + kLoadDelay, LoadsFail(), std::move(done)};
     {
@@ -122,40 +123,40 @@ void LocalAdService::WorkerLoop() {
 }
 
 void LocalAdService::FinishLoad(uint64_t id, bool fail, const LoadDone& done) {
-    auto it = ads_.find(id);
-    if (it == ads_.end()) return;  // destroyed while loading: nobody is waiting any more
+    Ad* ad = Find(id);
+    if (!ad) return;  // destroyed while loading: nobody is waiting any more
     if (fail) {
-        ads_.erase(it);
+        Erase(id);
         runtime_.log().Debug("Ads: a load failed as the local setting asks");
         if (done) done(AdLoadResult{{}, kNoFillError});
         return;
     }
-    it->second.state = State::Loaded;
-    it->second.card = AdCard{"Sample reward video", kCardColors[(id - 1) % std::size(kCardColors)]};
+    ad->state = State::Loaded;
+    ad->card = AdCard{"Sample reward video", kCardColors[(id - 1) % std::size(kCardColors)]};
     if (done) done(AdLoadResult{AdHandle{id}, {}});
 }
 
 // --- Showing -------------------------------------------------------------------------------
 
 bool LocalAdService::CanShow(AdHandle ad) const {
-    auto it = ads_.find(ad.id);
-    return it != ads_.end() && it->second.state == State::Loaded;
+    const Ad* a = const_cast<LocalAdService*>(this)->Find(ad.id);
+    return a && a->state == State::Loaded;
 }
 
 void LocalAdService::SetEvents(AdHandle ad, AdEvents events) {
-    if (auto it = ads_.find(ad.id); it != ads_.end()) it->second.events = std::move(events);
+    if (Ad* a = Find(ad.id)) a->events = std::move(events);
 }
 
 void LocalAdService::Raise(uint64_t id, std::function<void()> AdEvents::*event) {
-    auto it = ads_.find(id);
-    if (it == ads_.end()) return;
-    if (auto f = it->second.events.*event) PostWhileAlive(*queue_, life_, std::move(f));
+    Ad* a = Find(id);
+    if (!a) return;
+    if (auto f = a->events.*event) PostWhileAlive(*queue_, life_, std::move(f));
 }
 
 void LocalAdService::Failed(uint64_t id, const std::string& error) {
-    auto it = ads_.find(id);
-    if (it == ads_.end()) return;
-    if (auto f = it->second.events.fullScreenFailed)
+    Ad* a = Find(id);
+    if (!a) return;
+    if (auto f = a->events.fullScreenFailed)
         PostWhileAlive(*queue_, life_, [f = std::move(f), error] { f(error); });
 }
 
@@ -168,7 +169,7 @@ void LocalAdService::Show(AdHandle ad, RewardEarned onReward) {
         Failed(ad.id, "Another ad is showing");
         return;
     }
-    Ad& a = ads_[ad.id];
+    Ad& a = *Find(ad.id);  // CanShow found it
     a.state = State::Showing;
     a.onReward = std::move(onReward);
     showing_ = Showing{ad.id, runtime_.time().realTime};
@@ -183,7 +184,7 @@ void LocalAdService::TickShowing(double now) {
     if (!s.impression && elapsed + kTimeSlack >= kImpressionDelay) {
         s.impression = true;
         Raise(s.id, &AdEvents::impressionRecorded);
-        if (auto paid = ads_[s.id].events.paid) PostWhileAlive(*queue_, life_, [paid] { paid(kLocalValue); });
+        if (auto paid = Find(s.id)->events.paid) PostWhileAlive(*queue_, life_, [paid] { paid(kLocalValue); });
     }
     const int left = std::max(0, static_cast<int>(std::ceil(kCountdownSeconds - elapsed - kTimeSlack)));
     if (left != s.secondsShown) {
@@ -192,7 +193,7 @@ void LocalAdService::TickShowing(double now) {
     }
     if (left == 0 && !s.rewarded) {
         s.rewarded = true;
-        if (auto reward = ads_[s.id].onReward) PostWhileAlive(*queue_, life_, [reward] { reward(kLocalReward); });
+        if (auto reward = Find(s.id)->onReward) PostWhileAlive(*queue_, life_, [reward] { reward(kLocalReward); });
     }
 }
 
@@ -208,18 +209,27 @@ void LocalAdService::ClosePressed() {
     const uint64_t id = showing_->id;
     showing_.reset();
     presenter_->Close();
-    ads_[id].state = State::Done;
+    if (Ad* a = Find(id)) a->state = State::Done;
     Raise(id, &AdEvents::fullScreenClosed);
 }
 
 void LocalAdService::Destroy(AdHandle ad) {
-    auto it = ads_.find(ad.id);
-    if (it == ads_.end()) return;
+    if (!Find(ad.id)) return;
     if (showing_ && showing_->id == ad.id) {
         showing_.reset();
         presenter_->Close();
     }
-    ads_.erase(it);  // a load still on the worker finds nothing and is dropped
+    Erase(ad.id);  // a load still on the worker finds nothing and is dropped
+}
+
+LocalAdService::Ad* LocalAdService::Find(uint64_t id) {
+    for (auto& [key, ad] : ads_)
+        if (key == id) return &ad;
+    return nullptr;
+}
+
+void LocalAdService::Erase(uint64_t id) {
+    std::erase_if(ads_, [id](const auto& entry) { return entry.first == id; });
 }
 
 }  // namespace services

@@ -95,7 +95,11 @@ private:
     std::optional<double> initialiseDue_;
     std::vector<InitDone> initialiseWaiting_;
     uint64_t nextId_ = 1;
-    std::unordered_map<uint64_t, Ad> ads_;
+    // The few ads alive (loading, loaded, showing), in a list kept roomy: a load in play allocates
+    // no map node.
+    std::vector<std::pair<uint64_t, Ad>> ads_;
+    Ad* Find(uint64_t id);
+    void Erase(uint64_t id);
     std::optional<Showing> showing_;
 
     // The ad server: a worker thread serving loads once the real time the main thread reports
