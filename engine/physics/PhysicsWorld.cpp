@@ -1313,6 +1313,11 @@ void PhysicsWorld::WarmSpares() {
     for (auto o = in.rbegin(); o != in.rend(); ++o) m.world->removeCollisionObject(*o);
 }
 
+void PhysicsWorld::WarmRays() {
+    float height = 0.0f;
+    StaticGroundBelow({}, 1.0f, height);
+}
+
 void PhysicsWorld::ForgetSpare(Collider& c) {
     if (!c.spare_) return;
     Impl::Unlist(impl_->spareColliders, c.spare_);
