@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPolys = 512;
-constexpr int kMaxCorners = NavSubsystem::kMaxCorners;
 constexpr int kMaxVisited = 16;
 constexpr unsigned short kWalkFlag = 1;
 const float kSearchBox[3] = {2.0f, 4.0f, 2.0f};  // how far from the mesh an end may be
@@ -199,8 +198,9 @@ bool NavSubsystem::Build() {
     if (!s.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.compact))
         return fail("no compact height field");
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.compact)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *s.compact)) return fail("no distance field");
-    if (!rcBuildRegions(&ctx, *s.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("no regions");
+    // Monotone partitioning: a few times quicker to bake than the watershed, for polygons that are
+    // longer and thinner; the way along them is pulled straight all the same.
+    if (!rcBuildRegionsMonotone(&ctx, *s.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("no regions");
     s.contours = rcAllocContourSet();
     if (!s.contours || !rcBuildContours(&ctx, *s.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.contours))
         return fail("no contours");

@@ -32,12 +32,12 @@ constexpr float kWalkSpeed = 1.6f;   // metres a second, an easy stroll
 constexpr float kTurnSpeed = 120.0f; // degrees a second
 constexpr float kHalfSize = 20.0f;   // the garden inside its hedge
 
+// Few materials: the renderer draws each material and mesh once, whatever the number of objects.
 struct Looks {
     std::shared_ptr<Material> grass = Material::Make(Color::FromHex(0x5E9A4E), "Grass");
     std::shared_ptr<Material> gravel = Material::Make(Color::FromHex(0xCDBB94), "Gravel");
     std::shared_ptr<Material> hedge = Material::Make(Color::FromHex(0x2F6A33), "Hedge");
     std::shared_ptr<Material> stone = Material::Make(Color::FromHex(0xB8B2A6), "Stone");
-    std::shared_ptr<Material> oldStone = Material::Make(Color::FromHex(0x8F887B), "OldStone");
     std::shared_ptr<Material> water = Material::Make(Color::FromHex(0x3E8FCB), "Water");
     std::shared_ptr<Material> wood = Material::Make(Color::FromHex(0x8A5A33), "Wood");
     std::shared_ptr<Material> iron = Material::Make(Color::FromHex(0x2B2D31), "Iron");
@@ -45,7 +45,7 @@ struct Looks {
     std::shared_ptr<Material> trunk = Material::Make(Color::FromHex(0x6B4A2E), "Trunk");
     std::shared_ptr<Material> leaves = Material::Make(Color::FromHex(0x3B7F3A), "Leaves");
     std::shared_ptr<Material> flowers = Material::Make(Color::FromHex(0xD65A8A), "Flowers");
-    std::shared_ptr<Material> hills = Material::Make(Color::FromHex(0x6F8F6A), "Hills");
+    std::shared_ptr<Material> blossom = Material::Make(Color::FromHex(0xF2C94C), "Blossom");
 
     Looks() { water->emission = Color(0.05f, 0.12f, 0.2f); }
 };
@@ -82,7 +82,7 @@ void BuildGround(engine::Runtime& rt) {
     GameObject& ground = rt.CreateObject("Ground");
     ground.transform().SetPosition({0.0f, 0.0f, 0.0f});
     auto& floor = ground.Add<engine::BoxCollider>();
-    floor.SetSize({2.0f * kHalfSize + 4.0f, 1.0f, 2.0f * kHalfSize + 4.0f});
+    floor.SetSize({2.0f * kHalfSize + 2.0f, 1.0f, 2.0f * kHalfSize + 2.0f});
     floor.SetCentre({0.0f, -0.5f, 0.0f});
     floor.SetWalkable(true);
     Shape(rt, "Lawn", ground, Mesh::Plane(), l.grass, {}, {4.4f, 1.0f, 4.4f});
@@ -98,11 +98,11 @@ void BuildGround(engine::Runtime& rt) {
     // Beyond the lookout's wall the land falls away to a lake and far hills.
     GameObject& view = rt.CreateObject("Valley");
     Shape(rt, "Lake", view, Mesh::Plane(), l.water, {-45.0f, -6.0f, -45.0f}, {7.0f, 1.0f, 7.0f});
-    Shape(rt, "FarLand", view, Mesh::Plane(), l.hills, {0.0f, -6.2f, 0.0f}, {20.0f, 1.0f, 20.0f});
+    Shape(rt, "FarLand", view, Mesh::Plane(), l.grass, {0.0f, -6.2f, 0.0f}, {20.0f, 1.0f, 20.0f});
     for (int i = 0; i < 7; ++i) {
         const float a = 180.0f + 15.0f * static_cast<float>(i);
         const float s = 25.0f + 8.0f * static_cast<float>(i % 3);
-        Shape(rt, "Hill", view, Mesh::Sphere(), l.hills, vr::kit::Direction(a, 0.0f) * 110.0f + Vec3{0.0f, -8.0f, 0.0f},
+        Shape(rt, "Hill", view, Mesh::Sphere(), l.leaves, vr::kit::Direction(a, 0.0f) * 110.0f + Vec3{0.0f, -8.0f, 0.0f},
               {s * 1.6f, s * 0.6f, s});
     }
 
@@ -142,7 +142,7 @@ void BuildFountain(engine::Runtime& rt) {
     Shape(rt, "Bowl", f, Mesh::Cylinder(), l.stone, {0.0f, 1.9f, 0.0f}, {1.8f, 0.12f, 1.8f});
     Shape(rt, "BowlWater", f, Mesh::Cylinder(), l.water, {0.0f, 2.03f, 0.0f}, {1.6f, 0.02f, 1.6f});
     Shape(rt, "Spout", f, Mesh::Cylinder(), l.water, {0.0f, 2.5f, 0.0f}, {0.12f, 0.5f, 0.12f});
-    Shape(rt, "Crest", f, Mesh::Sphere(), l.water, {0.0f, 3.0f, 0.0f}, {0.5f, 0.3f, 0.5f});
+    Shape(rt, "Crest", f, Mesh::Cylinder(), l.water, {0.0f, 3.0f, 0.0f}, {0.45f, 0.08f, 0.45f});
 }
 
 void BuildBench(engine::Runtime& rt, Vec3 at, float heading) {
@@ -219,11 +219,11 @@ void BuildRuins(engine::Runtime& rt) {
     const float heights[6] = {3.2f, 1.4f, 2.6f, 0.7f, 3.4f, 1.9f};
     for (int i = 0; i < 6; ++i) {
         const Vec3 at{9.0f + 3.2f * static_cast<float>(i % 3), 0.0f, -9.0f - 5.0f * static_cast<float>(i / 3)};
-        GameObject& c = Shape(rt, "Column", r, Mesh::Cylinder(), l.oldStone, at + Vec3{0.0f, heights[i] * 0.5f, 0.0f},
+        GameObject& c = Shape(rt, "Column", r, Mesh::Cylinder(), l.stone, at + Vec3{0.0f, heights[i] * 0.5f, 0.0f},
                               {0.7f, heights[i] * 0.5f, 0.7f});
         Block(c, {1.0f, 2.0f, 1.0f});
     }
-    GameObject& fallen = Shape(rt, "Fallen", r, Mesh::Cylinder(), l.oldStone, {12.0f, 0.35f, -16.8f}, {0.7f, 1.6f, 0.7f},
+    GameObject& fallen = Shape(rt, "Fallen", r, Mesh::Cylinder(), l.stone, {12.0f, 0.35f, -16.8f}, {0.7f, 1.6f, 0.7f},
                                {0.0f, 70.0f, 90.0f});
     Block(fallen, {1.0f, 2.0f, 1.0f});
 }
@@ -239,12 +239,17 @@ void BuildPlanting(engine::Runtime& rt) {
         Block(trunk, {1.0f, 1.0f, 1.0f});
         Shape(rt, "Crown", t, Mesh::Sphere(), l.leaves, {0.0f, 4.0f, 0.0f}, {3.4f, 3.0f, 3.4f});
     }
-    // Flower beds in the four quarters of the cross.
+    // Flower beds in the four quarters of the cross: raised soil, flowers in two colours.
     for (int i = 0; i < 4; ++i) {
         const float sx = i % 2 == 0 ? 1.0f : -1.0f, sz = i < 2 ? 1.0f : -1.0f;
-        Block(Shape(rt, "Bed", p, Mesh::Cube(), l.flowers, {sx * 7.0f, 0.15f, sz * 7.5f}, {3.0f, 0.3f, 1.2f},
-                    {0.0f, sx * sz * 45.0f, 0.0f}),
-              {1.0f, 1.0f, 1.0f});
+        GameObject& bed = Child(rt, "Bed", p, {sx * 7.0f, 0.0f, sz * 7.5f});
+        bed.transform().SetLocalRotation(Quat::Euler(0.0f, sx * sz * 45.0f, 0.0f));
+        Block(Shape(rt, "Soil", bed, Mesh::Cube(), l.trunk, {0.0f, 0.15f, 0.0f}, {3.0f, 0.3f, 1.2f}), {1.0f, 1.0f, 1.0f});
+        for (int k = 0; k < 12; ++k) {
+            const float x = -1.25f + 0.5f * static_cast<float>(k % 6), z = k < 6 ? -0.3f : 0.3f;
+            Shape(rt, "Flower", bed, Mesh::Sphere(), k % 2 == 0 ? l.flowers : l.blossom, {x + (k < 6 ? 0.0f : 0.25f), 0.42f, z},
+                  {0.3f, 0.22f, 0.3f});
+        }
     }
 }
 

@@ -38,6 +38,7 @@ constexpr float kGarageHeading = 240.0f;  // looking at the start line and the t
 constexpr float kRideSpeed = 10.0f;       // metres a second along every lap
 constexpr Vec3 kDriverEyes{-0.38f, 1.55f, -0.3f};
 
+// Few materials: the renderer draws each material and mesh once, whatever the number of objects.
 struct Looks {
     std::shared_ptr<Material> grass = Material::Make(Color::FromHex(0x4E8A45), "Grass");
     std::shared_ptr<Material> road = Material::Make(Color::FromHex(0x3A3D42), "Road");
@@ -48,9 +49,7 @@ struct Looks {
     std::shared_ptr<Material> tyre = Material::Make(Color::FromHex(0x1C1C1E), "Tyre");
     std::shared_ptr<Material> seat = Material::Make(Color::FromHex(0x6B2F22), "Seat");
     std::shared_ptr<Material> chrome = Material::Make(Color::FromHex(0xC9CED6), "Chrome");
-    std::shared_ptr<Material> lamp = Material::Unlit(Color::FromHex(0xFFF4C8), "Lamp");
     std::shared_ptr<Material> wall = Material::Make(Color::FromHex(0xB9A488), "GarageWall");
-    std::shared_ptr<Material> roof = Material::Make(Color::FromHex(0x5A6E86), "GarageRoof");
     std::shared_ptr<Material> trunk = Material::Make(Color::FromHex(0x6B4A2E), "Trunk");
     std::shared_ptr<Material> leaves = Material::Make(Color::FromHex(0x2F6B34), "Leaves");
 };
@@ -118,7 +117,7 @@ void BuildGarage(engine::Runtime& rt) {
     Shape(rt, "BackWall", garage, Mesh::Cube(), l.wall, {0.0f, 2.2f, -3.0f}, {6.0f, 4.4f, 0.3f});
     Shape(rt, "LeftWall", garage, Mesh::Cube(), l.wall, {-3.0f, 2.2f, -0.5f}, {0.3f, 4.4f, 5.0f});
     Shape(rt, "RightWall", garage, Mesh::Cube(), l.wall, {3.0f, 2.2f, -0.5f}, {0.3f, 4.4f, 5.0f});
-    Shape(rt, "Roof", garage, Mesh::Cube(), l.roof, {0.0f, 4.5f, -0.5f}, {6.6f, 0.25f, 5.6f});
+    Shape(rt, "Roof", garage, Mesh::Cube(), l.road, {0.0f, 4.5f, -0.5f}, {6.6f, 0.25f, 5.6f});
 }
 
 // A track: the road along the lap's path, red and white kerbs, a start line and pillars
@@ -177,7 +176,7 @@ GameObject& BuildCar(engine::Runtime& rt) {
     Shape(rt, "DoorR", body, Mesh::Cube(), l.paint, {0.82f, 0.95f, -0.2f}, {0.08f, 0.3f, 1.6f});
     for (int side : {-1, 1}) {
         const float x = 0.55f * static_cast<float>(side);
-        Shape(rt, side < 0 ? "LampL" : "LampR", body, Mesh::Sphere(), l.lamp, {x, 0.62f, 1.81f}, {0.26f, 0.2f, 0.08f});
+        Shape(rt, side < 0 ? "LampL" : "LampR", body, Mesh::Sphere(), l.kerbWhite, {x, 0.62f, 1.81f}, {0.26f, 0.2f, 0.08f});
     }
     // Wheels: cylinders on their side.
     GameObject& wheels = Child(rt, "Wheels", car);
