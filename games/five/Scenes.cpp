@@ -77,23 +77,30 @@ void Block(GameObject& o, Vec3 size, Vec3 centre = {}) {
     box.SetCentre(centre);
 }
 
+// A gravel walk the visitor keeps to: the navigation mesh is baked from the walks alone.
+void Walkway(engine::Runtime& rt, GameObject& parent, const char* name, Vec3 at, Vec3 size, float heading = 0.0f) {
+    GameObject& w = Shape(rt, name, parent, Mesh::Cube(), Look().gravel, at, size, {0.0f, heading, 0.0f});
+    auto& floor = w.Add<engine::BoxCollider>();
+    floor.SetSize({1.0f, 1.0f, 1.0f});
+    floor.SetWalkable(true);
+}
+
 void BuildGround(engine::Runtime& rt) {
     const Looks& l = Look();
     GameObject& ground = rt.CreateObject("Ground");
-    ground.transform().SetPosition({0.0f, 0.0f, 0.0f});
-    auto& floor = ground.Add<engine::BoxCollider>();
-    floor.SetSize({2.0f * kHalfSize + 2.0f, 1.0f, 2.0f * kHalfSize + 2.0f});
-    floor.SetCentre({0.0f, -0.5f, 0.0f});
-    floor.SetWalkable(true);
     Shape(rt, "Lawn", ground, Mesh::Plane(), l.grass, {}, {4.4f, 1.0f, 4.4f});
-    // Gravel walks: a cross through the fountain and a ring round it.
-    Shape(rt, "WalkNS", ground, Mesh::Cube(), l.gravel, {0.0f, 0.005f, 0.0f}, {2.4f, 0.01f, 2.0f * kHalfSize});
-    Shape(rt, "WalkEW", ground, Mesh::Cube(), l.gravel, {0.0f, 0.006f, 0.0f}, {2.0f * kHalfSize, 0.01f, 2.4f});
+    // A cross through the fountain, a ring round it, and a spur to each sight off the cross.
+    GameObject& walks = Child(rt, "Walks", ground);
+    Walkway(rt, walks, "NorthSouth", {0.0f, 0.005f, 0.0f}, {2.4f, 0.01f, 2.0f * kHalfSize});
+    Walkway(rt, walks, "EastWest", {0.0f, 0.006f, 0.0f}, {2.0f * kHalfSize, 0.01f, 2.4f});
     for (int i = 0; i < 16; ++i) {
         const float a = static_cast<float>(i) * 22.5f;
-        Shape(rt, "Ring", ground, Mesh::Cube(), l.gravel, vr::kit::Direction(a, 0.0f) * 5.2f + Vec3{0.0f, 0.007f, 0.0f},
-              {2.3f, 0.01f, 2.2f}, {0.0f, a, 0.0f});
+        Walkway(rt, walks, "Ring", vr::kit::Direction(a, 0.0f) * 5.2f + Vec3{0.0f, 0.007f, 0.0f}, {2.3f, 0.01f, 2.2f}, a);
     }
+    Walkway(rt, walks, "ToBench", {12.0f, 0.007f, 4.2f}, {2.4f, 0.01f, 6.4f});
+    Walkway(rt, walks, "ToStatue", {-11.5f, 0.007f, 4.5f}, {2.4f, 0.01f, 7.0f});
+    Walkway(rt, walks, "ToRuins", {12.2f, 0.007f, -4.0f}, {2.4f, 0.01f, 6.0f});
+    Walkway(rt, walks, "ToLookout", {-17.0f, 0.007f, -8.65f}, {2.4f, 0.01f, 19.7f});
 
     // Beyond the lookout's wall the land falls away to a lake and far hills.
     GameObject& view = rt.CreateObject("Valley");
@@ -231,7 +238,7 @@ void BuildRuins(engine::Runtime& rt) {
 void BuildPlanting(engine::Runtime& rt) {
     const Looks& l = Look();
     GameObject& p = rt.CreateObject("Planting");
-    const Vec3 trees[6] = {{-15.0f, 0, 16.0f}, {15.0f, 0, 16.0f}, {16.0f, 0, -1.0f}, {-16.0f, 0, -1.0f},
+    const Vec3 trees[6] = {{-15.0f, 0, 16.0f}, {15.0f, 0, 16.0f}, {16.0f, 0, -3.5f}, {-15.0f, 0, -4.0f},
                            {6.0f, 0, 14.0f}, {-6.0f, 0, -15.0f}};
     for (const Vec3& at : trees) {
         GameObject& t = Child(rt, "Tree", p, at);
@@ -260,8 +267,8 @@ void AddViewpoints(engine::Runtime& rt, GFivePlayerController& pc) {
         const char* name;
         Vec3 at;
     } spots[6] = {
-        {"Fountain", {0.0f, 0.0f, -4.6f}},  {"Bench", {12.0f, 0.0f, 6.9f}},     {"Lookout", {-17.0f, 0.0f, -17.0f}},
-        {"Statue", {-11.5f, 0.0f, 7.4f}},   {"Gate", {0.0f, 0.0f, 17.5f}},      {"Ruins", {12.2f, 0.0f, -6.2f}},
+        {"Fountain", {0.0f, 0.0f, -4.6f}},  {"Bench", {12.0f, 0.0f, 6.7f}},     {"Lookout", {-17.0f, 0.0f, -17.0f}},
+        {"Statue", {-11.5f, 0.0f, 7.2f}},   {"Gate", {0.0f, 0.0f, 17.5f}},      {"Ruins", {12.2f, 0.0f, -6.2f}},
     };
     for (const auto& s : spots) pc.Points.push_back(&Child(rt, s.name, points, s.at).transform());
 }

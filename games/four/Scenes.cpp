@@ -326,6 +326,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
                                {-1.0f + 1.0f * static_cast<float>(i), -0.5f, 0.0f}, [&gc, i] { gc.StartLap(i); }, true,
                                lapLook);
 
+    // From the lobby the base shows its menu when it skips the countdown: the garage's.
+    gc.MainMenu = &menu;
+
     // In the car: a button to drive back to the garage, low and to the right of the road ahead.
     GameObject& dash = rt.CreateObject("CarMenu", &ride.root->transform());
     const Vec3 down = vr::kit::Direction(32.0f, -28.0f);

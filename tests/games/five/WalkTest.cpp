@@ -165,6 +165,18 @@ TEST(GameFiveWalk, ReachesAViewpointStandsForViewTimeAndWalksOnToTheNext) {
     EXPECT_GT(second * w.pc->agent->speed(), engine::Distance(w.Point("Fountain"), w.Point("Gate")));
 }
 
+TEST(GameFiveWalk, EverySightIsReachedAlongTheWalksAndStoodOnExactly) {
+    Walk w(true, true);
+    const char* sights[6] = {"Fountain", "Bench", "Lookout", "Statue", "Gate", "Ruins"};
+    ASSERT_EQ(w.pc->Points.size(), 6u);
+    w.Draws({0, 1, 2, 3, 4, 5});
+    for (const char* sight : sights) {
+        ASSERT_GT(w.WalkUntilArrived(60.0f), 0.0f) << sight;
+        EXPECT_NEAR(engine::Distance(w.Feet(), w.Point(sight)), 0.0f, 0.05f) << sight;
+        w.h.StepSeconds(w.pc->ViewTime + 0.1f);  // on to the next
+    }
+}
+
 TEST(GameFiveBack, TheBackKeyGoesHomeInEitherMode) {
     for (bool phone : {true, false}) {
         Walk w(phone, true);

@@ -189,40 +189,43 @@ TEST(GameFourView, InPhoneModeTheHolderFacesForwardForTheCountdownAndTurnsAboutF
     }
 }
 
-// Stands between BackEvent and the controller, to count what it asks.
+// Stands between BackEvent and the controller, to count what it asks; passes it on when told to.
 struct CountingHome : home::GoesHome {
     home::GoesHome* to = nullptr;
     int calls = 0;
     void GoHomeScene() override {
         ++calls;
-        to->GoHomeScene();
+        if (to) to->GoHomeScene();
     }
 };
 
 TEST(GameFourBack, ThePhoneBackKeyAsksFromBothTheControllerAndBackEventAndTheHubLoadsOnce) {
-    Ride r(true);
-    r.h.StepSeconds(kCountdown + 0.1f);
-    r.gc->StartLap(1);
-    r.h.StepSeconds(1.0f);
-    auto* back = r.gc->gameObject().Get<home::BackEvent>();
-    ASSERT_NE(back, nullptr);
-    ASSERT_EQ(back->controller, r.gc);
-    CountingHome counter;
-    counter.to = r.gc;
-    back->controller = &counter;
-    const std::size_t from = r.h.log().Lines().size();
-    r.h.input().SetKey(engine::Key::Escape, true);
-    r.h.Step();
-    EXPECT_EQ(counter.calls, 1);
-    EXPECT_EQ(r.h.rt().activeSceneName(), "Home");
-    int loads = 0;
-    for (std::size_t i = from; i < r.h.log().Lines().size(); ++i) {
-        const engine::LogLine& l = r.h.log().Lines()[i];
-        EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
-        if (l.text == "Scene loaded: Home") ++loads;
+    for (bool passOn : {false, true}) {
+        Ride r(true);
+        r.h.StepSeconds(kCountdown + 0.1f);
+        r.gc->StartLap(1);
+        r.h.StepSeconds(1.0f);
+        auto* back = r.gc->gameObject().Get<home::BackEvent>();
+        ASSERT_NE(back, nullptr);
+        ASSERT_EQ(back->controller, r.gc);
+        CountingHome counter;
+        counter.to = passOn ? r.gc : nullptr;
+        back->controller = &counter;
+        const std::size_t from = r.h.log().Lines().size();
+        r.h.input().SetKey(engine::Key::Escape, true);
+        r.h.Step();
+        EXPECT_EQ(counter.calls, 1) << "BackEvent asks once";
+        // With BackEvent's ask held back the hub still comes: the controller asked too.
+        EXPECT_EQ(r.h.rt().activeSceneName(), "Home") << passOn;
+        int loads = 0;
+        for (std::size_t i = from; i < r.h.log().Lines().size(); ++i) {
+            const engine::LogLine& l = r.h.log().Lines()[i];
+            EXPECT_NE(l.level, engine::LogLevel::Error) << l.text;
+            if (l.text == "Scene loaded: Home") ++loads;
+        }
+        EXPECT_EQ(loads, 1) << "two asks, one clean load";
+        EXPECT_EQ(r.h.rt().screen().orientation(), engine::Orientation::Portrait);
     }
-    EXPECT_EQ(loads, 1);
-    EXPECT_EQ(r.h.rt().screen().orientation(), engine::Orientation::Portrait);
 }
 
 TEST(GameFourBack, InViewerModeOnlyTheControllerGoesHomeAndStopsTheViewer) {
