@@ -13,6 +13,10 @@ void GFourGameController::StartLevel(int level) {
     SkipLoad();
 }
 
+engine::GameObject* GFourGameController::Track(int index) const {
+    return index >= 0 && static_cast<std::size_t>(index) < Laps.size() ? Laps[static_cast<std::size_t>(index)] : nullptr;
+}
+
 void GFourGameController::TurnHolder(float heading) {
     if (vr::CurrentSdk() == 1 && CamHolder) CamHolder->SetEulerAngles({0.0f, heading, 0.0f});
 }
@@ -44,7 +48,7 @@ void GFourGameController::StartLap(int index) {
     if (LapPlayer) LapPlayer->SetActive(true);
     if (CarController) CarController->StopCar();
     TurnHolder(0.0f);
-    if (index >= 0 && static_cast<std::size_t>(index) < Laps.size() && Laps[index]) Laps[index]->SetActive(true);
+    if (engine::GameObject* track = Track(index)) track->SetActive(true);
     SetLoad();
     isStartLap = true;
     CallLater(&GFourGameController::GyroFix, 2.0f);
@@ -58,7 +62,7 @@ void GFourGameController::Home() {
     _mainCamera = MainCamLobby;
     if (LobbyPlayer) LobbyPlayer->SetActive(true);
     if (LapPlayer) LapPlayer->SetActive(false);
-    if (LapIndex >= 0 && static_cast<std::size_t>(LapIndex) < Laps.size() && Laps[LapIndex]) Laps[LapIndex]->SetActive(false);
+    if (engine::GameObject* track = Track(LapIndex)) track->SetActive(false);
     if (CarController) CarController->StopCar();
     isStartLap = false;
     if (LobbyPointer) LobbyPointer->SetActive(true);

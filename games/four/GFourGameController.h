@@ -43,6 +43,8 @@ public:
     void GoHomeScene() override { GMC::GoHomeScene(); }
 
 private:
+    // The lap's track; none for a number with no lap.
+    engine::GameObject* Track(int index) const;
     void TurnHolder(float heading);
     void RideOff();
 };
