@@ -140,10 +140,24 @@ std::vector<float> Music() {
     return s;
 }
 
+// A car engine idling along: a low buzz with its firing pulses. Every partial and the pulse
+// complete whole cycles in the half second, so the loop has no seam.
+std::vector<float> Hum() {
+    auto s = Buffer(0.5f);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        float buzz = 0;
+        for (int k = 1; k <= 6; ++k) buzz += std::sin(kTwoPi * 46.0f * static_cast<float>(k) * t) / static_cast<float>(k);
+        const float pulse = 0.7f + 0.3f * std::sin(kTwoPi * 24.0f * t);
+        s[i] = buzz * pulse;
+    }
+    return s;
+}
+
 const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& Makers() {
     static const std::map<std::string, std::function<std::vector<float>()>, std::less<>> m = {
         {"click", Click}, {"coin", Coin}, {"shot", Shot},  {"hit", Hit},
-        {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music},
+        {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music}, {"hum", Hum},
     };
     return m;
 }
@@ -199,7 +213,7 @@ std::shared_ptr<const AudioClip> Get(std::string_view name) {
 }
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music"};
+    static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music", "hum"};
     return names;
 }
 

@@ -22,7 +22,6 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPolys = 512;
-constexpr int kMaxCorners = 256;
 constexpr int kMaxVisited = 16;
 constexpr unsigned short kWalkFlag = 1;
 const float kSearchBox[3] = {2.0f, 4.0f, 2.0f};  // how far from the mesh an end may be
@@ -199,8 +198,9 @@ bool NavSubsystem::Build() {
     if (!s.compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *s.solid, *s.compact))
         return fail("no compact height field");
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *s.compact)) return fail("erosion failed");
-    if (!rcBuildDistanceField(&ctx, *s.compact)) return fail("no distance field");
-    if (!rcBuildRegions(&ctx, *s.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("no regions");
+    // Monotone partitioning: a few times quicker to bake than the watershed, for polygons that are
+    // longer and thinner; the way along them is pulled straight all the same.
+    if (!rcBuildRegionsMonotone(&ctx, *s.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) return fail("no regions");
     s.contours = rcAllocContourSet();
     if (!s.contours || !rcBuildContours(&ctx, *s.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *s.contours))
         return fail("no contours");
@@ -284,8 +284,6 @@ bool NavSubsystem::Plan(NavAgent& a, Vec3 target) {
     a.arrived_ = false;
     a.corners_.clear();
     a.tail_.clear();
-    a.corners_.reserve(kMaxCorners);  // once: planning again later costs no allocation
-    a.tail_.reserve(kMaxCorners);
     a.next_ = 0;
     if (!ready()) return false;
     const Vec3 here = a.transform().position() - Vec3{0.0f, a.baseOffset_, 0.0f};

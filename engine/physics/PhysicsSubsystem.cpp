@@ -13,6 +13,7 @@ void PhysicsSubsystem::PhysicsStep(Runtime&, float step) { world_->Step(step); }
 void PhysicsSubsystem::SceneActivated(Runtime&, int) {
     world_->ReserveAttached();
     world_->WarmSpares();
+    world_->WarmRays();
 }
 
 void PhysicsSubsystem::SceneUnloading(Runtime&, int sceneId) { world_->SceneUnloading(sceneId); }

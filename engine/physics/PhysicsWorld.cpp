@@ -1330,6 +1330,11 @@ void PhysicsWorld::WarmSpares() {
     BulletMemory::KeepAhead();
 }
 
+void PhysicsWorld::WarmRays() {
+    float height = 0.0f;
+    StaticGroundBelow({}, 1.0f, height);
+}
+
 void PhysicsWorld::ForgetSpare(Collider& c) {
     if (!c.spare_) return;
     Impl::Unlist(impl_->spareColliders, c.spare_);

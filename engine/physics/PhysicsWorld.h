@@ -52,6 +52,9 @@ public:
     // Room in Bullet for every spare at once: all go into the world and out again, so their
     // proxies, tree nodes and the world's lists come back from kept memory when they come out.
     void WarmSpares();
+    // Bullet makes the broadphase's ray stack on the first ray: one is cast with the scene, so
+    // the first ray of play (an aim, a walker finding the floor) takes nothing from the heap.
+    void WarmRays();
     // A component going for good: what it kept while switched off is freed.
     void ForgetSpare(Collider& c);
     void ForgetSpare(Body& b);

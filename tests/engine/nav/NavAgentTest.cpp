@@ -114,6 +114,24 @@ TEST_F(Walk, ADisabledAgentStandsWithNoDestination) {
     EXPECT_NEAR(agent->transform().position().z, -6.0f, 0.15f);
 }
 
+TEST_F(Walk, ArrivedOnAPointOnTheFloorItHasExactlyNothingLeftAndSentThereAgainItStays) {
+    // Destinations on the floor itself, a cell below the mesh, and the last corner reached exactly
+    // on the final step of a frame: every arrival leaves exactly 0.
+    for (const Vec3 goal : {Vec3{-6, 0, 7}, Vec3{5.5f, 0, -7.25f}, Vec3{-2.5f, 0, 5}}) {
+        ASSERT_TRUE(agent->SetDestination(goal));
+        ASSERT_TRUE(WalkUntilArrived(20.0f, false));
+        EXPECT_EQ(agent->remainingDistance(), 0.0f) << goal;
+        const Vec3 here = agent->transform().position();
+        for (int again = 0; again < 3; ++again) {
+            ASSERT_TRUE(agent->SetDestination(goal));
+            h.Step();
+            EXPECT_EQ(agent->remainingDistance(), 0.0f) << goal << " again " << again;
+            EXPECT_TRUE(agent->arrived());
+            EXPECT_EQ(agent->transform().position(), here) << "stays on the point";
+        }
+    }
+}
+
 TEST(Nav, OffTheMeshOrWithoutAFloorThereIsNoWay) {
     Harness h;
     NavAgent* agent = nullptr;
