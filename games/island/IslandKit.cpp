@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationController.h"
 #include "engine/math/Quat.h"
+#include "engine/nav/NavSubsystem.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -67,6 +68,13 @@ void BuildGround(engine::Runtime& rt, float radius, float reach, Color grass, bo
     auto& box = floor.Add<engine::BoxCollider>();
     box.SetSize({2.0f * reach, 1.0f, 2.0f * reach});
     box.SetWalkable(walkable);
+    if (walkable) {
+        // Creatures wander on open ground: a coarse mesh is enough, and bakes in a few ms.
+        engine::NavSettings nav;
+        nav.cellSize = 1.2f;
+        nav.cellHeight = 0.25f;
+        rt.EnsureSubsystem<engine::NavSubsystem>(rt).SetSettings(nav);
+    }
     GameObject& walls = rt.CreateObject("Walls");
     for (int i = 0; i < 4; ++i) {
         GameObject& w = Child(rt, "Wall" + std::to_string(i + 1), walls);
