@@ -170,11 +170,12 @@ GameObject& BuildKey(engine::Runtime& rt, const std::string& name, Vec3 at) {
     const Looks& l = Look();
     GameObject& key = rt.CreateObject(name);
     key.SetTag("gem");
-    key.transform().SetPosition(at + Vec3{0.0f, 1.0f, 0.0f});
+    key.transform().SetPosition(at);
     auto& zone = key.Add<engine::SphereCollider>();
     zone.SetRadius(1.0f);
+    zone.SetCentre({0.0f, 1.0f, 0.0f});
     zone.SetTrigger(true);
-    GameObject& model = Child(rt, "Model", key, {}, {0.9f, 0.9f, 0.9f});
+    GameObject& model = Child(rt, "Model", key, {0.0f, 1.0f, 0.0f}, {0.9f, 0.9f, 0.9f});
     model.Add<Spin>();
     GameObject& bow = Shape(rt, "Bow", model, Mesh::Cylinder(), l.gold, {0.0f, 0.45f, 0.0f}, {0.42f, 0.04f, 0.42f});
     bow.transform().SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));

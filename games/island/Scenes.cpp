@@ -1,5 +1,6 @@
 #include "games/island/Scenes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
 #include "games/island/IslandKit.h"
+#include "games/island/IslandPieces.h"
+#include "games/island/TarvoDiamond.h"
+#include "games/island/TarvoRocket.h"
+#include "games/island/TarvoTrap.h"
 #include "games/island/TarvoGameController.h"
 #include "games/island/TarvoPlayerController.h"
 #include "games/island/TarvoPlayerShooter.h"
@@ -64,17 +69,36 @@ struct Plan {
     uint32_t seed = 1;       // the scatter of palms and rocks
     int palms = 14;
     int rocks = 8;
+
+    // Explorer pieces.
+    std::vector<Vec3> creatureAreas;  // a creature wandering these areas; a trap on its first spot
+    std::vector<Vec3> diamonds;       // each with a rocket launcher switch beside it
+    bool harbour = false;             // a boat at the jetty end, an enemy boat out at sea
+    Vec3 enemyBoat;
+    bool corki = false;               // the ride creature and its path
+    Spot corkiAt;
+    std::vector<Vec3> corkiPath;
+    std::vector<std::pair<Vec3, Vec3>> teleporters;
+    int doorKeys = 0;                 // a gate wanting this many keys
+    Spot door;
+    // Armed pieces.
+    std::vector<std::pair<Vec3, Vec3>> swarms;  // zone, hive
+    std::vector<Vec3> butterflies;
 };
 
 const Plan& PlanOf(int number) {
     static const std::vector<Plan> plans = [] {
         std::vector<Plan> p(8);
-        // Coral Bay: a round walk past the huts to the chest by the jetty.
+        // Coral Bay: a round walk past the huts to the chest by the jetty; a creature by the
+        // trap, a diamond, a pair of pads.
         p[0].start = {0, -20, 0};
         p[0].keys = {{8, -8}, {-12, 4}, {6, 16}};
         p[0].chest = {-6, 24, 180};
         p[0].huts = {{16, 6, -90}, {-18, -10, 60}};
         p[0].jetty = {0, 33, 0};
+        p[0].creatureAreas = {{20, 0, -18}, {-22, 0, 14}};
+        p[0].diamonds = {{-16, 0, -22}};
+        p[0].teleporters = {{{-26, 0, 2}, {24, 0, -2}}};
         // Palm Reef: long and green, many palms.
         p[1].radius = 38.0f;
         p[1].grass = Color::FromHex(0x4E9C3C);
@@ -85,6 +109,9 @@ const Plan& PlanOf(int number) {
         p[1].jetty = {36, 4, 90};
         p[1].seed = 7;
         p[1].palms = 22;
+        p[1].harbour = true;
+        p[1].enemyBoat = {86, 0, 16};
+        p[1].diamonds = {{-20, 0, -6}};
         // Sunset Cove.
         p[2].grass = Color::FromHex(0x7AA64A);
         p[2].sunHeading = 250.0f;
@@ -94,6 +121,11 @@ const Plan& PlanOf(int number) {
         p[2].huts = {{0, 4, 0}, {20, 0, -90}};
         p[2].jetty = {-30, -14, 245};
         p[2].seed = 11;
+        p[2].corki = true;
+        p[2].corkiAt = {-4, -22, 90};
+        p[2].corkiPath = {{8, 0, -24}, {20, 0, -12}};
+        p[2].diamonds = {{-20, 0, 10}, {16, 0, 22}};
+        p[2].teleporters = {{{22, 0, 8}, {-6, 0, 24}}};
         // Lava Peak: an armed island, bees in the rocks.
         p[3].armed = true;
         p[3].grass = Color::FromHex(0x6E7A3A);
@@ -103,6 +135,8 @@ const Plan& PlanOf(int number) {
         p[3].seed = 23;
         p[3].palms = 8;
         p[3].rocks = 18;
+        p[3].swarms = {{{0, 0, -12}, {0, 0, 4}}, {{18, 0, 10}, {26, 0, 20}}};
+        p[3].butterflies = {{-14, 0, 4}, {10, 0, -20}};
         // Misty Isle.
         p[4].radius = 30.0f;
         p[4].grass = Color::FromHex(0x5E9E6A);
@@ -112,6 +146,10 @@ const Plan& PlanOf(int number) {
         p[4].huts = {{14, -2, -90}};
         p[4].jetty = {20, 22, 45};
         p[4].seed = 31;
+        p[4].creatureAreas = {{4, 0, 18}, {-18, 0, -4}, {16, 0, -20}};
+        p[4].doorKeys = 2;
+        p[4].door = {-2, -6, 30};
+        p[4].teleporters = {{{20, 0, 10}, {-20, 0, 10}}};
         // Pirate Rock.
         p[5].grass = Color::FromHex(0x8A9A4A);
         p[5].start = {20, 16, 225};
@@ -121,6 +159,9 @@ const Plan& PlanOf(int number) {
         p[5].jetty = {-33, 0, 270};
         p[5].seed = 43;
         p[5].rocks = 14;
+        p[5].harbour = true;
+        p[5].enemyBoat = {-82, 0, -20};
+        p[5].diamonds = {{14, 0, 24}, {-16, 0, -20}};
         // Jungle Key: dense palms.
         p[6].radius = 36.0f;
         p[6].grass = Color::FromHex(0x3E8A34);
@@ -131,6 +172,12 @@ const Plan& PlanOf(int number) {
         p[6].jetty = {34, 10, 90};
         p[6].seed = 59;
         p[6].palms = 28;
+        p[6].corki = true;
+        p[6].corkiAt = {-14, 22, 180};
+        p[6].corkiPath = {{-22, 0, 6}, {-20, 0, -10}};
+        p[6].creatureAreas = {{14, 0, 16}, {20, 0, -12}};
+        p[6].doorKeys = 1;
+        p[6].door = {0, -4, 0};
         // Crystal Atoll: an armed island.
         p[7].armed = true;
         p[7].radius = 32.0f;
@@ -139,6 +186,8 @@ const Plan& PlanOf(int number) {
         p[7].huts = {{14, 14, -135}};
         p[7].jetty = {-31, 0, 270};
         p[7].seed = 71;
+        p[7].swarms = {{{-6, 0, 0}, {8, 0, 0}}, {{6, 0, 18}, {12, 0, 26}}, {{8, 0, -16}, {16, 0, -24}}};
+        p[7].butterflies = {{-14, 0, 14}, {-10, 0, -14}, {18, 0, 2}};
         for (int i = 0; i < 8; ++i) p[static_cast<std::size_t>(i)].number = i + 1;
         return p;
     }();
@@ -166,6 +215,17 @@ bool ClearOf(const Plan& plan, Vec3 p) {
         if (near(s, 4.0f)) return false;
     for (const Spot& s : plan.huts)
         if (near(s, 5.0f)) return false;
+    auto nearPoint = [p](Vec3 q, float d) { return engine::Distance(p, Vec3{q.x, 0.0f, q.z}) < d; };
+    for (Vec3 q : plan.creatureAreas)
+        if (nearPoint(q, 8.0f)) return false;
+    for (Vec3 q : plan.diamonds)
+        if (nearPoint(q, 6.0f)) return false;
+    for (const auto& [from, to] : plan.teleporters)
+        if (nearPoint(from, 3.0f) || nearPoint(to, 3.0f)) return false;
+    for (const auto& [zone, hive] : plan.swarms)
+        if (nearPoint(zone, 6.0f) || nearPoint(hive, 4.0f)) return false;
+    if (plan.corki && (near(plan.corkiAt, 6.0f) || nearPoint(plan.corkiPath.back(), 5.0f))) return false;
+    if (plan.doorKeys > 0 && near(plan.door, 11.0f)) return false;
     return true;
 }
 
@@ -281,10 +341,60 @@ IslandRig BuildIslandRig(engine::Runtime& rt, const Plan& plan) {
     return r;
 }
 
+// What an explorer island holds besides its goals.
+void BuildExplorerPieces(engine::Runtime& rt, const Plan& plan, TarvoGameController& gc, TarvoPlayerController& pc,
+                         const IslandRig& rig) {
+    if (!plan.creatureAreas.empty()) {
+        pieces::BuildCreature(rt, "Creature", plan.creatureAreas);
+        // The trap lies on one of the creature's spots; its switch a few steps off.
+        const Vec3 spot = plan.creatureAreas.front() + vr::kit::Direction(30.0f, 0.0f) * 5.0f;
+        TarvoTrap& trap = pieces::BuildTrap(rt, "Trap", spot);
+        const Vec3 inward = (Vec3{0.0f, 0.0f, 0.0f} - spot).Normalized();
+        SwitchController& spring = pieces::BuildSwitch(rt, "TrapSwitch", spot + inward * 5.0f, Color::FromHex(0xD94A3A));
+        spring.OnPressed.push_back([&trap] { trap.PlayTrap(); });
+    }
+    for (std::size_t i = 0; i < plan.diamonds.size(); ++i) {
+        const Vec3 d = plan.diamonds[i];
+        const std::string name = "Diamond" + std::to_string(i + 1);
+        TarvoDiamond& diamond =
+            pieces::BuildDiamond(rt, name, d, {d, d + Vec3{7.0f, 0.0f, 3.0f}, d + Vec3{-5.0f, 0.0f, 6.0f}}, gc);
+        // A launcher beside it: its switch sends a rocket to crack the shell.
+        const Vec3 at = d + Vec3{4.0f, 0.0f, -4.0f};
+        GameObject& launcher = rt.CreateObject(name + "Launcher");
+        launcher.transform().SetPosition(at);
+        Shape(rt, "Stand", launcher, Mesh::Cube(), Look().metal, {0.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.8f});
+        GameObject& tube = Shape(rt, "Tube", launcher, Mesh::Cylinder(), Look().dark, {0.0f, 1.2f, 0.0f}, {0.4f, 0.5f, 0.4f});
+        tube.transform().SetLocalRotation(engine::Quat::Euler(-30.0f, 0.0f, 0.0f));
+        TarvoRocket& rocket = pieces::BuildRocket(rt, name + "Rocket", true);
+        SwitchController& fire = pieces::BuildSwitch(rt, name + "Switch", at + Vec3{0.0f, 0.0f, -3.0f}, Color::FromHex(0xE07A2A));
+        engine::Transform* top = &tube.transform();
+        fire.OnPressed.push_back([&rocket, &diamond, top] {
+            if (rocket.gameObject().IsActive() || diamond.Diamond->IsActive()) return;
+            rocket.transform().SetPositionAndRotation(top->position(), top->rotation());
+            rocket.Target = &diamond.transform();
+            rocket.gameObject().SetActive(true);
+        });
+    }
+    if (plan.harbour) {
+        const Vec3 out = vr::kit::Direction(plan.jetty.heading, 0.0f);
+        pieces::BuildHarbour(rt, plan.jetty.at() + out * 11.0f, plan.jetty.heading, plan.enemyBoat, pc,
+                             rig.heading->transform(), *rig.parts.pointer);
+    }
+    if (plan.corki)
+        pieces::BuildCorki(rt, plan.corkiAt.at(), plan.corkiAt.heading, plan.corkiPath, pc, *rig.controller);
+    for (std::size_t i = 0; i < plan.teleporters.size(); ++i)
+        pieces::BuildTeleporter(rt, "Teleporter" + std::to_string(i + 1), plan.teleporters[i].first,
+                                plan.teleporters[i].second);
+    if (plan.doorKeys > 0) pieces::BuildDoor(rt, plan.door.at(), plan.door.heading, plan.doorKeys);
+}
+
 void BuildIsland(engine::Runtime& rt, int number) {
     const Plan& plan = PlanOf(number);
     rt.screen().SetOrientation(engine::Orientation::LandscapeLeft);
-    BuildGround(rt, plan.radius, plan.radius + 10.0f, plan.grass, !plan.armed);
+    // Harbours reach out to the enemy boat; creatures need the ground baked for walking.
+    float reach = plan.radius + 10.0f;
+    if (plan.harbour) reach = std::max(std::fabs(plan.enemyBoat.x), std::fabs(plan.enemyBoat.z)) + 10.0f;
+    BuildGround(rt, plan.radius, reach, plan.grass, !plan.creatureAreas.empty());
     BuildSky(rt, plan.sunHeading);
     BuildScenery(rt, plan);
 
@@ -293,7 +403,6 @@ void BuildIsland(engine::Runtime& rt, int number) {
     IslandRig rig = BuildIslandRig(rt, plan);
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig.parts);
     countdown.message->SetText(title);
-    rig.parts.pointer->SetActive(!plan.armed);
 
     GameObject& controllerObject = rt.CreateObject("GameController");
     auto& gc = controllerObject.Add<TarvoGameController>();
@@ -317,6 +426,7 @@ void BuildIsland(engine::Runtime& rt, int number) {
             pc.Missions.push_back(&key.transform());
         }
         pc.Missions.push_back(&BuildChest(rt, plan.chest.at(), plan.chest.heading).transform());
+        BuildExplorerPieces(rt, plan, gc, pc, rig);
     } else {
         auto& ps = vr::kit::AddRig<TarvoPlayerShooter>(rig.parts);
         vr::kit::WireController(gc, rig.parts, countdown, &ps);
@@ -328,7 +438,14 @@ void BuildIsland(engine::Runtime& rt, int number) {
         ps.mask = engine::LayerBit(kAimLayer);
         ps.Bullet = BuildBullet;
         ps.RateOfFire = 10.0f;
+        ps.aimAtTriggers = true;  // bees are triggers: the rig never bumps into them
         BuildGun(rt, ps, *rig.parts.head);
+        pieces::BuildRunStop(rt, *rig.heading, ps);
+        for (std::size_t i = 0; i < plan.swarms.size(); ++i)
+            pieces::BuildSwarm(rt, "Swarm" + std::to_string(i + 1), plan.swarms[i].first, plan.swarms[i].second, 5,
+                               rig.parts.root->transform());
+        for (std::size_t i = 0; i < plan.butterflies.size(); ++i)
+            pieces::BuildButterflies(rt, "Butterflies" + std::to_string(i + 1), plan.butterflies[i], {7.0f, 0.0f, 7.0f}, 4);
         // The bullets last: the pool is the last thing the scene makes.
         ps.FillGun(rt);
     }
