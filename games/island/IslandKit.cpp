@@ -121,10 +121,6 @@ GameObject& BuildPalm(engine::Runtime& rt, GameObject& parent, Vec3 at, float he
         arm.transform().SetLocalRotation(Quat::Euler(25.0f, 60.0f * static_cast<float>(i), 0.0f));
         Shape(rt, "Leaf", arm, Mesh::Cube(), l.leaf, {0.0f, 0.0f, 1.1f}, {0.55f, 0.05f, 2.2f});
     }
-    for (int i = 0; i < 3; ++i) {
-        const Vec3 off = Quat::Euler(0.0f, 120.0f * static_cast<float>(i), 0.0f) * Vec3{0.0f, -0.25f, 0.2f};
-        Shape(rt, "Coconut", crown, Mesh::Sphere(), l.bark, off, {0.25f, 0.25f, 0.25f});
-    }
     return palm;
 }
 
@@ -177,8 +173,8 @@ GameObject& BuildKey(engine::Runtime& rt, const std::string& name, Vec3 at) {
     zone.SetTrigger(true);
     GameObject& model = Child(rt, "Model", key, {0.0f, 1.0f, 0.0f}, {0.9f, 0.9f, 0.9f});
     model.Add<Spin>();
-    GameObject& bow = Shape(rt, "Bow", model, Mesh::Cylinder(), l.gold, {0.0f, 0.45f, 0.0f}, {0.42f, 0.04f, 0.42f});
-    bow.transform().SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
+    GameObject& bow = Shape(rt, "Bow", model, Mesh::Cube(), l.gold, {0.0f, 0.42f, 0.0f}, {0.32f, 0.32f, 0.06f});
+    bow.transform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, 45.0f));
     Shape(rt, "Shaft", model, Mesh::Cube(), l.gold, {0.0f, -0.1f, 0.0f}, {0.09f, 0.8f, 0.09f});
     Shape(rt, "Bit1", model, Mesh::Cube(), l.gold, {0.12f, -0.42f, 0.0f}, {0.18f, 0.08f, 0.08f});
     Shape(rt, "Bit2", model, Mesh::Cube(), l.gold, {0.1f, -0.26f, 0.0f}, {0.14f, 0.07f, 0.08f});

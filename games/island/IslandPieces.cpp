@@ -204,13 +204,16 @@ TarvoTrap& BuildTrap(engine::Runtime& rt, const std::string& name, Vec3 at) {
     return trap;
 }
 
-SwitchController& BuildSwitch(engine::Runtime& rt, const std::string& name, Vec3 at, Color plate) {
+SwitchController& BuildSwitch(engine::Runtime& rt, const std::string& name, Vec3 at,
+                              const std::shared_ptr<Material>& mark) {
     const Looks& l = Look();
     GameObject& o = rt.CreateObject(name);
     o.transform().SetPosition(at + Vec3{0.0f, -0.3f, 0.0f});
     GameObject& top = Child(rt, "Plate", o, {0.0f, 0.4f, 0.0f});
-    Shape(rt, "Top", top, Mesh::Cube(), Material::Make(plate, "Plate"), {}, {1.6f, 0.15f, 1.6f});
-    Shape(rt, "Rim", o, Mesh::Cube(), l.rock, {0.0f, 0.2f, 0.0f}, {2.0f, 0.2f, 2.0f});
+    Shape(rt, "Top", top, Mesh::Cube(), l.gold, {}, {1.6f, 0.15f, 1.6f});
+    // The mark in the plate's middle tells what the switch does.
+    Shape(rt, "Mark", top, Mesh::Cube(), mark, {0.0f, 0.08f, 0.0f}, {0.7f, 0.02f, 0.7f});
+    Shape(rt, "Rim", o, Mesh::Cube(), l.dark, {0.0f, 0.2f, 0.0f}, {2.0f, 0.2f, 2.0f});
     Zone(o, {1.8f, 2.0f, 1.8f}, {0.0f, 1.2f, 0.0f});
     auto& click = o.Add<engine::AudioSource>();
     click.SetClip("click");
@@ -380,7 +383,7 @@ Harbour BuildHarbour(engine::Runtime& rt, Vec3 mooring, float heading, Vec3 enem
 
     // The jetty's end: step on to board, step on again to land.
     SwitchController& board = BuildSwitch(rt, "BoardSwitch", mooring - vr::kit::Direction(heading, 0.0f) * 4.0f,
-                                          Color::FromHex(0x3A9AD9));
+                                          Look().sea);
     board.OnPressed.push_back([&boat] { boat.Boat(); });
     return h;
 }
@@ -395,8 +398,8 @@ TarvoCorki& BuildCorki(engine::Runtime& rt, Vec3 at, float heading, const std::v
     o.transform().SetRotation(Quat::Euler(0.0f, heading, 0.0f));
     // A big sea turtle with a saddle on its shell.
     GameObject& body = Child(rt, "Body", o);
-    auto green = Material::Make(Color::FromHex(0x3E8E5A), "TurtleSkin");
-    auto shellLook = Material::Make(Color::FromHex(0x6B5A2E), "TurtleShell");
+    const auto& green = l.leaf;
+    const auto& shellLook = l.bark;
     Shape(rt, "Shell", body, Mesh::Sphere(), shellLook, {0.0f, 0.9f, 0.0f}, {2.6f, 1.3f, 3.2f});
     Shape(rt, "Belly", body, Mesh::Sphere(), green, {0.0f, 0.55f, 0.0f}, {2.4f, 0.6f, 3.0f});
     GameObject& neck = Shape(rt, "Neck", body, Mesh::Cylinder(), green, {0.0f, 1.1f, 1.8f}, {0.45f, 0.5f, 0.45f});
@@ -444,7 +447,7 @@ TarvoCorki& BuildCorki(engine::Runtime& rt, Vec3 at, float heading, const std::v
     corki.PlayerLandingPoint = &landing.transform();
 
     SwitchController& call = BuildSwitch(rt, "CorkiSwitch", at + vr::kit::Direction(heading + 90.0f, 0.0f) * 3.5f,
-                                         Color::FromHex(0x54C46A));
+                                         Look().leaf);
     call.OnPressed.push_back([&corki, &anim] {
         if (anim.currentState() == "Stand") corki.RideCorki();
     });
@@ -452,12 +455,12 @@ TarvoCorki& BuildCorki(engine::Runtime& rt, Vec3 at, float heading, const std::v
 }
 
 TarvoTeleporter& BuildTeleporter(engine::Runtime& rt, const std::string& name, Vec3 at, Vec3 to) {
-    auto pad = Material::Unlit(Color::FromHex(0x6FE3FF), "Pad");
+    const auto& pad = Look().glow;
     GameObject& o = rt.CreateObject(name);
     o.transform().SetPosition(at);
     Shape(rt, "Pad", o, Mesh::Cylinder(), pad, {0.0f, 0.05f, 0.0f}, {2.2f, 0.05f, 2.2f});
-    GameObject& ring = Shape(rt, "Ring", o, Mesh::Cylinder(), Look().glow, {0.0f, 1.2f, 0.0f}, {2.3f, 1.2f, 2.3f});
-    ring.Add<Spin>().degreesPerSecond = 60.0f;
+    GameObject& ring = Shape(rt, "Ring", o, Mesh::Sphere(), pad, {0.0f, 1.2f, 0.0f}, {2.3f, 2.4f, 2.3f});
+    ring.Add<Bob>().height = 0.1f;
     Zone(o, {1.6f, 2.0f, 1.6f}, {0.0f, 1.0f, 0.0f});
     GameObject& exit = rt.CreateObject(name + "Exit");
     exit.transform().SetPosition(to + Vec3{0.0f, 1.96f, 0.0f});
@@ -514,7 +517,7 @@ DoorController& BuildDoor(engine::Runtime& rt, Vec3 at, float heading, int keys)
     dc.KeyRequired = keys;
     dc.animator = &anim;
     SwitchController& knocker = BuildSwitch(rt, "DoorSwitch", at + vr::kit::Direction(heading + 180.0f, 0.0f) * 3.0f,
-                                            Color::FromHex(0xE0B040));
+                                            Look().wood);
     knocker.OnPressed.push_back([&dc] { dc.DoorExecution(); });
     return dc;
 }
@@ -587,7 +590,6 @@ void BuildButterflies(engine::Runtime& rt, const std::string& name, Vec3 at, Vec
         c.transform().SetPosition(at + e);
         corners.push_back(&c.transform());
     }
-    auto wings = Material::Unlit(Color::FromHex(0xFFA53A), "ButterflyWing");
     for (int i = 0; i < count; ++i) {
         GameObject& b = Child(rt, "Butterfly" + std::to_string(i + 1), group);
         b.transform().SetPosition(at + Vec3{halfSize.x * 0.3f * static_cast<float>(i % 3 - 1), 1.0f + 0.3f * static_cast<float>(i),
@@ -599,9 +601,9 @@ void BuildButterflies(engine::Runtime& rt, const std::string& name, Vec3 at, Vec
             flap.side = static_cast<float>(s);
             flap.speed = 25.0f;
             flap.sweep = 60.0f;
-            Shape(rt, "Upper", hinge, Mesh::Cube(), i % 2 ? l.butterfly : wings, {0.22f * static_cast<float>(s), 0.0f, 0.06f},
+            Shape(rt, "Upper", hinge, Mesh::Cube(), l.butterfly, {0.22f * static_cast<float>(s), 0.0f, 0.06f},
                   {0.4f, 0.02f, 0.28f});
-            Shape(rt, "Lower", hinge, Mesh::Cube(), i % 2 ? l.butterfly : wings, {0.16f * static_cast<float>(s), 0.0f, -0.14f},
+            Shape(rt, "Lower", hinge, Mesh::Cube(), l.butterfly, {0.16f * static_cast<float>(s), 0.0f, -0.14f},
                   {0.28f, 0.02f, 0.2f});
         }
         auto& fly = b.Add<tarvo_butterfly>();

@@ -1,6 +1,7 @@
 #pragma once
 // The island's working pieces as the scenes build them: each function makes one piece with its
 // model, colliders and behaviour wired, and returns the behaviour for the scene to bind.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 namespace engine {
 class CharacterController;
+class Material;
 class Runtime;
 class Transform;
 }  // namespace engine
@@ -42,8 +44,9 @@ using engine::Vec3;
 TarvoEnemy& BuildCreature(engine::Runtime& rt, const std::string& name, const std::vector<Vec3>& areas);
 // A trap on the ground; sprung by the switch the scene binds.
 TarvoTrap& BuildTrap(engine::Runtime& rt, const std::string& name, Vec3 at);
-// A floor switch: a plate that sinks under the player.
-SwitchController& BuildSwitch(engine::Runtime& rt, const std::string& name, Vec3 at, engine::Color plate);
+// A floor switch: a plate that sinks under the player, marked in the colour of what it works.
+SwitchController& BuildSwitch(engine::Runtime& rt, const std::string& name, Vec3 at,
+                              const std::shared_ptr<engine::Material>& mark);
 // A rocket with its body, blast and sound, put away (the player's interceptor or an enemy's).
 TarvoRocket& BuildRocket(engine::Runtime& rt, const std::string& name, bool players);
 // A diamond in its glowing shell, and the places a new shell may come up.

@@ -350,7 +350,7 @@ void BuildExplorerPieces(engine::Runtime& rt, const Plan& plan, TarvoGameControl
         const Vec3 spot = plan.creatureAreas.front() + vr::kit::Direction(30.0f, 0.0f) * 5.0f;
         TarvoTrap& trap = pieces::BuildTrap(rt, "Trap", spot);
         const Vec3 inward = (Vec3{0.0f, 0.0f, 0.0f} - spot).Normalized();
-        SwitchController& spring = pieces::BuildSwitch(rt, "TrapSwitch", spot + inward * 5.0f, Color::FromHex(0xD94A3A));
+        SwitchController& spring = pieces::BuildSwitch(rt, "TrapSwitch", spot + inward * 5.0f, Look().red);
         spring.OnPressed.push_back([&trap] { trap.PlayTrap(); });
     }
     for (std::size_t i = 0; i < plan.diamonds.size(); ++i) {
@@ -362,11 +362,11 @@ void BuildExplorerPieces(engine::Runtime& rt, const Plan& plan, TarvoGameControl
         const Vec3 at = d + Vec3{4.0f, 0.0f, -4.0f};
         GameObject& launcher = rt.CreateObject(name + "Launcher");
         launcher.transform().SetPosition(at);
-        Shape(rt, "Stand", launcher, Mesh::Cube(), Look().metal, {0.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.8f});
-        GameObject& tube = Shape(rt, "Tube", launcher, Mesh::Cylinder(), Look().dark, {0.0f, 1.2f, 0.0f}, {0.4f, 0.5f, 0.4f});
+        Shape(rt, "Stand", launcher, Mesh::Cube(), Look().dark, {0.0f, 0.5f, 0.0f}, {0.8f, 1.0f, 0.8f});
+        GameObject& tube = Shape(rt, "Tube", launcher, Mesh::Cube(), Look().dark, {0.0f, 1.2f, 0.0f}, {0.4f, 1.0f, 0.4f});
         tube.transform().SetLocalRotation(engine::Quat::Euler(-30.0f, 0.0f, 0.0f));
         TarvoRocket& rocket = pieces::BuildRocket(rt, name + "Rocket", true);
-        SwitchController& fire = pieces::BuildSwitch(rt, name + "Switch", at + Vec3{0.0f, 0.0f, -3.0f}, Color::FromHex(0xE07A2A));
+        SwitchController& fire = pieces::BuildSwitch(rt, name + "Switch", at + Vec3{0.0f, 0.0f, -3.0f}, Look().crystal);
         engine::Transform* top = &tube.transform();
         fire.OnPressed.push_back([&rocket, &diamond, top] {
             if (rocket.gameObject().IsActive() || diamond.Diamond->IsActive()) return;
