@@ -2,6 +2,7 @@
 // the goal arrow, the armed rig's pooled gun and its reset, and the controller's start.
 #include <gtest/gtest.h>
 
+#include "engine/audio/Audio.h"
 #include "engine/prefs/Preferences.h"
 #include "tests/games/island/IslandFixture.h"
 
@@ -41,6 +42,19 @@ TEST(IslandChest, PaysOnceADayOnEveryVisitAndAgainAfterMidnight) {
     EXPECT_EQ(StoredGems(h), 520);
     EXPECT_EQ(h.prefs().GetInt("3/8/2024_chest"), 420);
     EXPECT_EQ(e.chest->Get<engine::AnimationController>()->currentState(), "Opening");
+}
+
+TEST(IslandStart, TheListenerIsOffWhenTheSoundIs) {
+    for (int setting : {0, 1}) {
+        SCOPED_TRACE(setting);
+        Harness h;
+        h.prefs().SetInt("sound_settings", setting);
+        Explorer e = BuildExplorer(h, {});
+        auto& listener = e.rig.head->Add<engine::AudioListener>();
+        e.pc->Audio_Listener = &listener;
+        h.Step();
+        EXPECT_EQ(listener.enabled(), setting == 0);
+    }
 }
 
 TEST(IslandKeys, CountOnEveryIslandOfTheRunAndNotAfterARestart) {
