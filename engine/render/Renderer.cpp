@@ -38,11 +38,12 @@ out vec4 vColor;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     gl_Position = uViewProj * (m * vec4(aPos, 1.0));
-    // The cofactor matrix turns normals as the inverse transpose does, up to a scale that the
-    // fragment stage normalises away, for a fraction of the work.
+    // The cofactor matrix turns normals as the inverse transpose does, up to a scale, for a
+    // fraction of the work. The scale goes here, at full precision: on a widely scaled object
+    // (a sea, an island) it would overflow the fragment stage's medium precision.
     mat3 a = mat3(m);
     mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
-    vNormal = cof * aNormal;
+    vNormal = normalize(cof * aNormal);
     vColor = iColor;
 }
 )";

@@ -2,13 +2,12 @@
 
 #include <string>
 
-#include "engine/anim/ClipPlayer.h"
-#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
+#include "games/one/AimShow.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
 #include "vr/Sdk.h"
@@ -24,19 +23,7 @@ void GOnePlayerController::OnStart() {
 void GOnePlayerController::OnPhysicsStep() {
     engine::RayHit hit;
     const AimResult aim = AimGun(View ? *View : transform(), time().deltaTime, hit);
-    if (aim == AimResult::Hit) {
-        if (MachineGun) MachineGun->LookAt(hit.point, engine::Vec3::Forward());
-        if (GunAnimation && !GunAnimation->isPlaying()) GunAnimation->Play();
-        if (IsSound && GunSound && !GunSound->enabled()) {
-            GunSound->SetEnabled(true);
-            GunSound->Play();
-        }
-        if (MuzzelEffect && !MuzzelEffect->IsActive()) MuzzelEffect->SetActive(true);
-    } else if (aim == AimResult::Miss) {
-        if (GunAnimation && GunAnimation->isPlaying()) GunAnimation->Stop();
-        if (IsSound && GunSound && GunSound->enabled()) GunSound->SetEnabled(false);
-        if (MuzzelEffect && MuzzelEffect->IsActive()) MuzzelEffect->SetActive(false);
-    }
+    ShowAim(*this, aim, hit);
 }
 
 void GOnePlayerController::OnFrame() {

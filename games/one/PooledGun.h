@@ -30,6 +30,7 @@ public:
     // --- Set by each game ------------------------------------------------------------------
     uint32_t mask = engine::kAllLayers;  // layers the aim ray can hit
     float rayLength = std::numeric_limits<float>::infinity();
+    bool aimAtTriggers = false;  // whether the aim ray sees trigger colliders (targets nothing walks into)
     int poolSize = 25;
     int muzzleCount = 5;  // muzzles drawn from, the first of BulletPoints
     engine::Template Bullet;  // builds one bullet
@@ -59,7 +60,7 @@ public:
         raytimer += step;
         if (raytimer < kAimInterval) return AimResult::NotYet;
         raytimer = 0.0f;
-        shoot = engine::Physics::CastRay(eye.position(), eye.forward(), rayLength, mask, hit);
+        shoot = engine::Physics::CastRay(eye.position(), eye.forward(), rayLength, mask, hit, aimAtTriggers);
         return shoot ? AimResult::Hit : AimResult::Miss;
     }
 
