@@ -93,6 +93,12 @@ private:
     bool done_ = false;
 };
 
+// A colour on one of the two shared materials, so the whole field goes out in a few draws.
+struct Paint {
+    Color color;
+    bool glow;
+};
+
 GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
                   Vec3 scale = {1.0f, 1.0f, 1.0f}) {
     GameObject& o = rt.CreateObject(name, &parent.transform());
@@ -101,10 +107,16 @@ GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& pare
     return o;
 }
 
+void Paintwork(GameObject& o, std::shared_ptr<Mesh> mesh, const Paint& paint) {
+    static const std::shared_ptr<Material> lit = Material::Make(Color::White(), "FieldPaint");
+    static const std::shared_ptr<Material> glow = Material::Unlit(Color::White(), "FieldGlow");
+    o.Add<engine::MeshRenderer>(std::move(mesh), paint.glow ? glow : lit).SetTint(paint.color);
+}
+
 GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale) {
+                  const Paint& paint, Vec3 localPosition, Vec3 scale) {
     GameObject& o = Child(rt, name, parent, localPosition, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    Paintwork(o, std::move(mesh), paint);
     return o;
 }
 
@@ -121,27 +133,27 @@ engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float si
 }
 
 struct Looks {
-    std::shared_ptr<Material> grass = Material::Make(Color::FromHex(0x4E7A3A), "Grass");
-    std::shared_ptr<Material> path = Material::Make(Color::FromHex(0xB59A6A), "Path");
-    std::shared_ptr<Material> stone = Material::Make(Color::FromHex(0x9A9A92), "Stone");
-    std::shared_ptr<Material> roof = Material::Make(Color::FromHex(0x3A5FA8), "Roof");
-    std::shared_ptr<Material> flag = Material::Make(Color::FromHex(0xE8D040), "Flag");
-    std::shared_ptr<Material> gate = Material::Make(Color::FromHex(0x5A3A2A), "Gate");
-    std::shared_ptr<Material> shell = Material::Make(Color::FromHex(0x7A3A20), "InsectShell");
-    std::shared_ptr<Material> spitterShell = Material::Make(Color::FromHex(0x5A7A20), "SpitterShell");
-    std::shared_ptr<Material> leg = Material::Make(Color::FromHex(0x2A1A10), "InsectLeg");
-    std::shared_ptr<Material> jaw = Material::Make(Color::FromHex(0xD8C8A0), "Mandible");
-    std::shared_ptr<Material> eye = Material::Unlit(Color::FromHex(0xFF3020), "InsectEye");
-    std::shared_ptr<Material> towerStone = Material::Make(Color::FromHex(0x8A8070), "TowerStone");
-    std::shared_ptr<Material> metal = Material::Make(Color::FromHex(0x3B4046), "Metal");
-    std::shared_ptr<Material> catcher = Material::Make(Color::FromHex(0x8A3AA8), "CatcherArm");
-    std::shared_ptr<Material> player = Material::Make(Color::FromHex(0x3A6A3A), "PlayerTank");
-    std::shared_ptr<Material> enemyTank = Material::Make(Color::FromHex(0x7A2A2A), "EnemyTank");
-    std::shared_ptr<Material> track = Material::Make(Color::FromHex(0x222222), "Track");
-    std::shared_ptr<Material> bullet = Material::Unlit(Color::FromHex(0xFFE070), "TowerBullet");
-    std::shared_ptr<Material> spit = Material::Unlit(Color::FromHex(0x90FF40), "Spit");
-    std::shared_ptr<Material> tankShell = Material::Unlit(Color::FromHex(0xFF8040), "TankShell");
-    std::shared_ptr<Material> rock = Material::Make(Color::FromHex(0x6A6660), "Rock");
+    Paint grass{Color::FromHex(0x4E7A3A), false};
+    Paint path{Color::FromHex(0xB59A6A), false};
+    Paint stone{Color::FromHex(0x9A9A92), false};
+    Paint roof{Color::FromHex(0x3A5FA8), false};
+    Paint flag{Color::FromHex(0xE8D040), false};
+    Paint gate{Color::FromHex(0x5A3A2A), false};
+    Paint shell{Color::FromHex(0x7A3A20), false};
+    Paint spitterShell{Color::FromHex(0x5A7A20), false};
+    Paint leg{Color::FromHex(0x2A1A10), false};
+    Paint jaw{Color::FromHex(0xD8C8A0), false};
+    Paint eye{Color::FromHex(0xFF3020), true};
+    Paint towerStone{Color::FromHex(0x8A8070), false};
+    Paint metal{Color::FromHex(0x3B4046), false};
+    Paint catcher{Color::FromHex(0x8A3AA8), false};
+    Paint player{Color::FromHex(0x3A6A3A), false};
+    Paint enemyTank{Color::FromHex(0x7A2A2A), false};
+    Paint track{Color::FromHex(0x222222), false};
+    Paint bullet{Color::FromHex(0xFFE070), true};
+    Paint spit{Color::FromHex(0x90FF40), true};
+    Paint tankShell{Color::FromHex(0xFF8040), true};
+    Paint rock{Color::FromHex(0x6A6660), false};
 };
 
 const Looks& Look() {
@@ -159,7 +171,8 @@ engine::WorldTextLabel& HealthText(engine::Runtime& rt, GameObject& over, Vec3 a
     auto& text = o.Add<engine::WorldTextLabel>();
     text.SetSize(0.7f);
     text.color = Color::FromHex(0xFFF4C0);
-    text.SetText("0000");
+    text.MakeRoomFor("-00000");
+    text.SetText(std::to_string(castle ? castle->CastleHp : unit->EnemyHP));
     auto& h = o.Add<HealthLabel>();
     h.castle = castle;
     h.unit = unit;
@@ -183,7 +196,7 @@ engine::Template EffectTemplate(Color color, int count, float speed, float size,
 }
 
 // A small homing ball with a trigger; kinematic so that it reports against castles too.
-void BulletBody(GameObject& o, std::shared_ptr<Material> material, float size) {
+void BulletBody(GameObject& o, const Paint& paint, float size) {
     auto& body = o.Add<engine::Body>();
     body.SetKinematic(true);
     body.SetUseGravity(false);
@@ -191,7 +204,7 @@ void BulletBody(GameObject& o, std::shared_ptr<Material> material, float size) {
     zone.SetRadius(0.2f);
     zone.SetTrigger(true);
     engine::Runtime& rt = o.runtime();
-    Shape(rt, "Ball", o, Mesh::Sphere(), std::move(material), {}, {size, size, size});
+    Shape(rt, "Ball", o, Mesh::Sphere(), paint, {}, {size, size, size});
 }
 
 // Every pool of the field, on an object of the scene so that they last as long as it does.
@@ -201,8 +214,8 @@ struct Pools : engine::Behaviour {
 
 // An insect: a segmented body on six legs with mandibles. Clips: run, attack (its bite or spit
 // lands half-way), death (it rolls over) and victory (it hops).
-engine::Template InsectTemplate(bool spitter, Pools& pools) {
-    return [spitter, &pools](GameObject& o) {
+engine::Template InsectTemplate(bool spitter, Pools& pools, engine::Transform& view) {
+    return [spitter, &pools, &view](GameObject& o) {
         engine::Runtime& rt = o.runtime();
         const Looks& l = Look();
         const auto& skin = spitter ? l.spitterShell : l.shell;
@@ -240,6 +253,7 @@ engine::Template InsectTemplate(bool spitter, Pools& pools) {
             legPart.transform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, -35.0f * side));
         }
 
+        HealthText(rt, o, {0.0f, 1.5f, 0.0f}, view, nullptr, &hp).SetSize(0.5f);
         auto& e = o.Add<Enemy>();
         e.Enemybug = &o;
         e.Speed = spitter ? 1.2f : 1.6f;
@@ -290,7 +304,7 @@ engine::Template InsectTemplate(bool spitter, Pools& pools) {
 }
 
 // A turret on a hull between two tracks; the enemy's is red with one barrel.
-void TankLooks(engine::Runtime& rt, GameObject& hull, GameObject& turret, const std::shared_ptr<Material>& paint) {
+void TankLooks(engine::Runtime& rt, GameObject& hull, GameObject& turret, const Paint& paint) {
     const Looks& l = Look();
     Shape(rt, "Hull", hull, Mesh::Cube(), paint, {0.0f, 0.45f, 0.0f}, {1.4f, 0.5f, 2.0f});
     Shape(rt, "TrackL", hull, Mesh::Cube(), l.track, {-0.8f, 0.3f, 0.0f}, {0.35f, 0.5f, 2.2f});
@@ -474,7 +488,7 @@ void BuildField(engine::Runtime& rt, const std::vector<Vec3>& insectPath, const 
     const Looks& l = Look();
     GameObject& ground = rt.CreateObject("Ground");
     ground.transform().SetLocalScale({4.0f, 1.0f, 3.0f});
-    ground.Add<engine::MeshRenderer>(Mesh::Plane(), l.grass);
+    Paintwork(ground, Mesh::Plane(), l.grass);
     // The paths, one flat slab per leg.
     auto lay = [&](const std::vector<Vec3>& way, const std::string& name, float width) {
         GameObject& p = rt.CreateObject(name);
@@ -570,7 +584,7 @@ void BuildTowerDefence(engine::Runtime& rt) {
     BuildTower(rt, "Tower2", {-4.0f, 0.0f, 2.2f}, true, *pools, camObject.transform());
     BuildTower(rt, "Tower3", {7.0f, 0.0f, 2.0f}, false, *pools, camObject.transform());
     BuildTower(rt, "Tower4", {0.0f, 0.0f, 4.0f}, false, *pools, camObject.transform());
-    BuildPlayerTank(rt, {-2.0f, 0.0f, -5.5f}, *pools, cam);
+    BuildPlayerTank(rt, {-2.0f, 0.0f, -5.0f}, *pools, cam).transform().SetRotation(Quat::Euler(0.0f, 90.0f, 0.0f));
 
     // Two minutes of waves: insects that bite, insects that spit, and enemy tanks on their road.
     Wave<WaveSpawn>(rt, "Wave1", pools->biters, insectGate.transform(), insectWay, 6, 2.5f, 2.0f);
@@ -624,8 +638,8 @@ void BuildTowerDefence(engine::Runtime& rt) {
             o.Add<BulletTank>().impactParticle = &pools.impacts;
         },
         8, "Shell");
-    pools->biters = Pool(rt, InsectTemplate(false, *pools), 16, "Insect");
-    pools->spitters = Pool(rt, InsectTemplate(true, *pools), 10, "Spitter");
+    pools->biters = Pool(rt, InsectTemplate(false, *pools, camObject.transform()), 16, "Insect");
+    pools->spitters = Pool(rt, InsectTemplate(true, *pools, camObject.transform()), 10, "Spitter");
     pools->tanks = Pool(rt, EnemyTankTemplate(*pools, camObject.transform()), 4, "EnemyTank");
 }
 
