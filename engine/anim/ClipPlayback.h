@@ -1,6 +1,7 @@
 #pragma once
 // The running part shared by the clip player and the controller: where in the clip playback is,
 // which of this loop's events have fired, and which transforms the tracks drive.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,10 @@ public:
     // to the owner's children on the next sample, so a builder may add the children afterwards.
     void Start(std::shared_ptr<const AnimationClip> clip);
     void Clear();
+    // Room for the tracks of a clip it will play, kept ahead so that playing it asks for no memory.
+    void MakeRoomFor(const AnimationClip* clip) {
+        if (clip) targets_.reserve(std::max(targets_.capacity(), clip->tracks().size()));
+    }
 
     // Moves on by `seconds` (negative counts as none), firing the events passed in time order.
     // Stops early when an event starts something else on this playback, or pauses its owner

@@ -132,6 +132,15 @@ engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float si
     return p;
 }
 
+// The sound of a shot, played with its muzzle's flash.
+void Bang(GameObject& muzzle, float volume) {
+    auto& s = muzzle.Add<engine::AudioSource>();
+    s.SetClip("shot");
+    s.volume = volume;
+    s.spatial = true;
+    s.maxDistance = 60.0f;
+}
+
 struct Looks {
     Paint grass{Color::FromHex(0x4E7A3A), false};
     Paint path{Color::FromHex(0xB59A6A), false};
@@ -183,15 +192,16 @@ engine::WorldTextLabel& HealthText(engine::Runtime& rt, GameObject& over, Vec3 a
 
 // --- Templates ------------------------------------------------------------------------------
 
-engine::Template EffectTemplate(Color color, int count, float speed, float size, float lifetime, bool sound) {
+// A burst of sparks with the "hit" sound at `volume`.
+engine::Template EffectTemplate(Color color, int count, float speed, float size, float lifetime, float volume) {
     return [=](GameObject& o) {
         Sparks(o, color, speed, size, lifetime);
         o.Add<BurstOnShow>().count = count;
-        if (sound) {
-            auto& s = o.Add<engine::AudioSource>();
-            s.SetClip("hit");
-            s.volume = 0.5f;
-        }
+        auto& s = o.Add<engine::AudioSource>();
+        s.SetClip("hit");
+        s.volume = volume;
+        s.spatial = true;
+        s.maxDistance = 60.0f;
     };
 }
 
@@ -338,6 +348,7 @@ engine::Template EnemyTankTemplate(Pools& pools, engine::Transform& view) {
         GameObject& muzzle = Child(rt, "Muzzle", turret, {0.0f, 0.1f, 1.25f});
         auto& flash = Sparks(muzzle, Color::FromHex(0xFFB040), 3.0f, 0.08f, 0.25f);
         flash.spread = 25.0f;
+        Bang(muzzle, 0.4f);
         auto& e = o.Add<TankEnemy>();
         e.Enemybug = &hull;
         e.Speed = 0.9f;
@@ -402,6 +413,7 @@ Tower& BuildTower(engine::Runtime& rt, const std::string& name, Vec3 at, bool ca
         GameObject& muzzle = Child(rt, "Muzzle", head, {0.0f, 0.05f, 0.95f});
         auto& flash = Sparks(muzzle, Color::FromHex(0xFFE070), 2.5f, 0.07f, 0.2f);
         flash.spread = 20.0f;
+        Bang(muzzle, 0.25f);
         tw.shootElement = &muzzle.transform();
         tw.bullet = &pools.towerBullets;
         tw.ShootFX.push_back(&flash);
@@ -468,12 +480,10 @@ EngineTank& BuildPlayerTank(engine::Runtime& rt, Vec3 at, Pools& pools, engine::
         GameObject& m = Child(rt, "Muzzle" + std::to_string(i + 1), turret, {i == 0 ? -0.22f : 0.22f, 0.1f, 1.3f});
         auto& flash = Sparks(m, Color::FromHex(0xFFC060), 3.0f, 0.09f, 0.25f);
         flash.spread = 25.0f;
+        Bang(m, 0.6f);
         tank.shootElement.push_back(&m.transform());
         tank.ShootFX.push_back(&flash);
     }
-    auto& sound = t.Add<engine::AudioSource>();
-    sound.SetClip("shot");
-    sound.volume = 0.6f;
     tank.Tower = &turret;
     tank.bullet = &pools.playerShells;
     tank.DestroyParticle = &pools.explosions;
@@ -596,8 +606,8 @@ void BuildTowerDefence(engine::Runtime& rt) {
 
     // Pools, last: everything play takes out is made here.
     const Looks& l = Look();
-    pools->impacts = Pool(rt, EffectTemplate(Color::FromHex(0xFFB040), 14, 3.0f, kEffectSize, 0.4f, false), 32, "Impact");
-    pools->explosions = Pool(rt, EffectTemplate(Color::FromHex(0xFF6020), 40, 5.0f, 0.25f, 0.9f, true), 6, "Explosion");
+    pools->impacts = Pool(rt, EffectTemplate(Color::FromHex(0xFFB040), 14, 3.0f, kEffectSize, 0.4f, 0.25f), 32, "Impact");
+    pools->explosions = Pool(rt, EffectTemplate(Color::FromHex(0xFF6020), 40, 5.0f, 0.25f, 0.9f, 0.8f), 6, "Explosion");
     pools->towerBullets = Pool(
         rt,
         [&pools = *pools, &l](GameObject& o) {

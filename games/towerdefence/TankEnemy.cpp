@@ -1,5 +1,6 @@
 #include "games/towerdefence/TankEnemy.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/time/Time.h"
@@ -17,7 +18,9 @@ constexpr int kBurst = 16;
 }  // namespace
 
 void PlayBurst(engine::ParticleSystem* effect) {
-    if (effect) effect->Emit(kBurst);
+    if (!effect) return;
+    effect->Emit(kBurst);
+    if (auto* sound = effect->gameObject().Get<engine::AudioSource>()) sound->Play();
 }
 
 void TankEnemy::OnWake() {

@@ -47,7 +47,7 @@ private:
     double shotDue_ = 0.0;  // the shot sequence's wait ends here
 };
 
-// Plays a one-off effect: a burst of its particles.
+// Plays a one-off effect: a burst of its particles, and its sound when it has one.
 void PlayBurst(engine::ParticleSystem* effect);
 
 }  // namespace games::towerdefence
