@@ -327,19 +327,19 @@ engine::Template EnemyTankTemplate(Pools& pools, engine::Transform& view) {
     return [&pools, &view](GameObject& o) {
         engine::Runtime& rt = o.runtime();
         const Looks& l = Look();
+        // The hull on the body itself, so a tank back from its pool reuses its physics as it was.
+        o.SetTag("enemyBug");
+        o.Add<EnemyHp>().EnemyHP = 40;
         auto& body = o.Add<engine::Body>();
         body.SetKinematic(true);
         body.SetUseGravity(false);
+        auto& box = o.Add<engine::BoxCollider>();
+        box.SetSize({1.6f, 2.4f, 2.2f});
         // Its range: a tank within it is shelled.
-        auto& range = o.Add<engine::SphereCollider>();
+        auto& range = Child(rt, "Range", o).Add<engine::SphereCollider>();
         range.SetRadius(5.0f);
         range.SetTrigger(true);
         GameObject& hull = Child(rt, "Hull", o);
-        hull.SetTag("enemyBug");
-        hull.Add<EnemyHp>().EnemyHP = 40;
-        auto& box = hull.Add<engine::BoxCollider>();
-        box.SetSize({1.6f, 1.0f, 2.2f});
-        box.SetCentre({0.0f, 0.5f, 0.0f});
         GameObject& turret = Child(rt, "Turret", hull, {0.0f, 0.85f, 0.0f});
         TankLooks(rt, hull, turret, l.enemyTank);
         Shape(rt, "Barrel", turret, Mesh::Cylinder(), l.metal, {0.0f, 0.1f, 0.7f}, {0.12f, 0.5f, 0.12f})
@@ -350,14 +350,14 @@ engine::Template EnemyTankTemplate(Pools& pools, engine::Transform& view) {
         flash.spread = 25.0f;
         Bang(muzzle, 0.4f);
         auto& e = o.Add<TankEnemy>();
-        e.Enemybug = &hull;
+        e.Enemybug = &o;
         e.Speed = 0.9f;
         e.shootDelay = 1.6f;
         e.shootElement = &muzzle.transform();
         e.bullet = &pools.tankShells;
         e.DestroyParticle = &pools.explosions;
         e.ShootFX.push_back(&flash);
-        HealthText(rt, o, {0.0f, 2.4f, 0.0f}, view, nullptr, hull.Get<EnemyHp>());
+        HealthText(rt, o, {0.0f, 2.4f, 0.0f}, view, nullptr, o.Get<EnemyHp>());
     };
 }
 

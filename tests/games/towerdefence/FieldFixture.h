@@ -66,16 +66,15 @@ inline engine::Template InsectTemplate(Field& f) {
 
 inline engine::Template EnemyTankTemplate(Field& f) {
     return [&f](GameObject& o) {
+        o.SetTag("enemyBug");
+        o.Add<EnemyHp>();
         Kinematic(o);
-        Trigger(o, 4.0f);
-        GameObject& hull = o.runtime().CreateObject("Hull", &o.transform());
-        hull.SetTag("enemyBug");
-        hull.Add<EnemyHp>();
-        hull.Add<engine::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
-        GameObject& muzzle = o.runtime().CreateObject("Muzzle", &hull.transform());
+        o.Add<engine::BoxCollider>().SetSize({1.0f, 1.0f, 1.0f});
+        Trigger(o.runtime().CreateObject("Range", &o.transform()), 4.0f);
+        GameObject& muzzle = o.runtime().CreateObject("Muzzle", &o.transform());
         muzzle.transform().SetLocalPosition({0.0f, 0.5f, 0.8f});
         auto& e = o.Add<TankEnemy>();
-        e.Enemybug = &hull;
+        e.Enemybug = &o;
         e.Speed = 1.0f;
         e.shootDelay = 0.5f;
         e.shootElement = &muzzle.transform();
