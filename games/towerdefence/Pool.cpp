@@ -7,6 +7,17 @@ namespace games::towerdefence {
 
 using engine::Vec3;
 
+namespace {
+
+engine::Template Pooled(const engine::Template& t) {
+    return [t](engine::GameObject& o) {
+        o.Add<PoolItem>();
+        t(o);
+    };
+}
+
+}  // namespace
+
 void PoolItem::ReleaseAfter(float seconds) {
     if (seconds < 0.0f) seconds = 0.0f;
     if (!releasing() || seconds < remaining_) remaining_ = seconds;
@@ -76,13 +87,6 @@ int Pool::out() const {
     int n = 0;
     for (const engine::GameObject* o : items_) n += o->IsActive() ? 1 : 0;
     return n;
-}
-
-engine::Template Pooled(engine::Template t) {
-    return [t = std::move(t)](engine::GameObject& o) {
-        o.Add<PoolItem>();
-        t(o);
-    };
 }
 
 engine::GameObject* Effect(Pool* pool, Vec3 at, Vec3 up, float seconds) {

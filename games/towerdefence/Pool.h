@@ -58,6 +58,7 @@ private:
 };
 
 // A fixed set of objects built from one template when the scene is built, named name1, name2, ...
+// Each carries a PoolItem, added ahead of what the template adds.
 class Pool {
 public:
     Pool() = default;
@@ -73,9 +74,6 @@ private:
     std::vector<engine::GameObject*> items_;
     std::size_t next_ = 0;
 };
-
-// Every pooled object carries a PoolItem; the template given is wrapped to add it.
-engine::Template Pooled(engine::Template t);
 
 // Takes an effect from `pool` at a place with its up axis along `up`, back after `seconds`.
 engine::GameObject* Effect(Pool* pool, engine::Vec3 at, engine::Vec3 up, float seconds);

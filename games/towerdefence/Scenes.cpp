@@ -71,7 +71,8 @@ public:
             const auto end = std::to_chars(digits, digits + sizeof digits, hp).ptr;
             label->SetText(std::string_view(digits, static_cast<std::size_t>(end - digits)));
         }
-        if (view) transform().SetRotation(view->rotation());
+        // Only what turned is set again: labels over castles and towers stay put.
+        if (view && !(transform().rotation() == view->rotation())) transform().SetRotation(view->rotation());
     }
 
 private:
@@ -170,9 +171,6 @@ const Looks& Look() {
     return looks;
 }
 
-// --- Layers for the shell's line: everything; the field keeps to the defaults ----------------
-
-constexpr float kEffectSize = 0.12f;
 
 engine::WorldTextLabel& HealthText(engine::Runtime& rt, GameObject& over, Vec3 at, engine::Transform& view, TowerHP* castle,
                                    EnemyHp* unit) {
@@ -606,7 +604,7 @@ void BuildTowerDefence(engine::Runtime& rt) {
 
     // Pools, last: everything play takes out is made here.
     const Looks& l = Look();
-    pools->impacts = Pool(rt, EffectTemplate(Color::FromHex(0xFFB040), 14, 3.0f, kEffectSize, 0.4f, 0.25f), 32, "Impact");
+    pools->impacts = Pool(rt, EffectTemplate(Color::FromHex(0xFFB040), 14, 3.0f, 0.12f, 0.4f, 0.25f), 32, "Impact");
     pools->explosions = Pool(rt, EffectTemplate(Color::FromHex(0xFF6020), 40, 5.0f, 0.25f, 0.9f, 0.8f), 6, "Explosion");
     pools->towerBullets = Pool(
         rt,
