@@ -233,10 +233,17 @@ engine::Template InsectTemplate(bool spitter, Pools& pools, engine::Transform& v
         auto& body = o.Add<engine::Body>();
         body.SetKinematic(true);
         body.SetUseGravity(false);
-        auto& reach = o.Add<engine::SphereCollider>();
-        reach.SetRadius(spitter ? 2.6f : 0.7f);
-        reach.SetCentre({0.0f, 0.4f, 0.0f});
-        reach.SetTrigger(true);
+        // Its body, where bullets and the shell's line strike it; a biter stops at what it
+        // touches, a spitter at what comes within its reach (an untagged volume of its own).
+        auto& hit = o.Add<engine::SphereCollider>();
+        hit.SetRadius(0.7f);
+        hit.SetCentre({0.0f, 0.4f, 0.0f});
+        hit.SetTrigger(true);
+        if (spitter) {
+            auto& reach = Child(rt, "Reach", o).Add<engine::SphereCollider>();
+            reach.SetRadius(2.6f);
+            reach.SetTrigger(true);
+        }
 
         GameObject& b = Child(rt, "Body", o, {0.0f, 0.35f, 0.0f}, {1.7f, 1.7f, 1.7f});
         Shape(rt, "Abdomen", b, Mesh::Sphere(), skin, {0.0f, 0.05f, -0.42f}, {0.42f, 0.34f, 0.56f});
