@@ -70,6 +70,11 @@ bool Input::GetButtonPressed(std::string_view name) const {
     return name == "Fire1" && (GetKeyPressed(Key::MouseLeft) || GetKeyPressed(Key::LeftControl));
 }
 
+// Released on this frame: every key of the button is up now and one of them was held.
+bool Input::GetButtonReleased(std::string_view name) const {
+    return name == "Fire1" && !GetButton(name) && (GetKeyReleased(Key::MouseLeft) || GetKeyReleased(Key::LeftControl));
+}
+
 void Input::BeginFrame() {
     wasHeld_ = held_;
     held_ = next_;

@@ -51,6 +51,7 @@ public:
     // "Fire1": left mouse button or left control.
     bool GetButton(std::string_view name) const;
     bool GetButtonPressed(std::string_view name) const;
+    bool GetButtonReleased(std::string_view name) const;
 
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }

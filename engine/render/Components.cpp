@@ -42,7 +42,7 @@ bool MeshRenderer::Place(DrawPlace& out) const {
     out.mesh = mesh_.get();
     out.material = material_.get();
     out.model = transform().localToWorld();
-    out.color = Color::White();
+    out.color = tint_;
     return true;
 }
 

@@ -25,10 +25,19 @@ public:
         Changed();
     }
 
+    // Multiplied into the material's colour for this object alone: objects that differ only in
+    // colour still go out in one draw.
+    Color tint() const { return tint_; }
+    void SetTint(Color c) {
+        tint_ = c;
+        Changed();
+    }
+
 private:
     bool Place(DrawPlace& out) const override;
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> material_;
+    Color tint_ = Color::White();
 };
 
 }  // namespace engine

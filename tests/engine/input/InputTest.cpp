@@ -32,6 +32,25 @@ TEST(Keys, PressedAndReleasedLastOneFrameAndAxesFollowHeldKeys) {
     EXPECT_FALSE(engine::KeyFromName("warp").has_value());
 }
 
+// "Fire1" is released on the frame its last key goes up, not while the other key still holds it.
+TEST(Keys, TheFireButtonIsReleasedOnceWhenItsLastKeyGoesUp) {
+    engine::Input in;
+    in.SetKey(Key::MouseLeft, true);
+    in.SetKey(Key::LeftControl, true);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetButtonPressed("Fire1"));
+    EXPECT_FALSE(in.GetButtonReleased("Fire1"));
+    in.SetKey(Key::MouseLeft, false);
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetButtonReleased("Fire1")) << "left control still holds it";
+    in.SetKey(Key::LeftControl, false);
+    in.BeginFrame();
+    EXPECT_TRUE(in.GetButtonReleased("Fire1"));
+    EXPECT_FALSE(in.GetButtonReleased("Jump"));
+    in.BeginFrame();
+    EXPECT_FALSE(in.GetButtonReleased("Fire1"));
+}
+
 TEST(Touches, BeganOnceThenMovedOrStationaryThenEndedThenGone) {
     engine::Input in;
     in.BeginFrame();

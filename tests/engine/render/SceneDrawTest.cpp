@@ -134,6 +134,23 @@ TEST_P(SceneDraw, DrawCallsGrowWithMaterialsNotObjects) {
     EXPECT_EQ(s.objectsDrawn, 4000);
 }
 
+TEST_P(SceneDraw, TintedObjectsShareTheirMaterialsDrawAndShowTheirOwnColours) {
+    READY();
+    h_.LoadFixture([](Runtime& rt) {
+        MakeCamera(rt, "Camera", {0, 0, 0});
+        auto white = Material::Unlit(Color::White());
+        MakeCube(rt, "Red", {-1.5f, 0, 5}, white).SetTint(Color::Red());
+        MakeCube(rt, "Green", {1.5f, 0, 5}, white).SetTint(Color::Green());
+    });
+    h_.Step();
+    ASSERT_EQ(renderer().stats().viewDrawCalls.size(), 1u);
+    EXPECT_EQ(renderer().stats().viewDrawCalls[0], 1);
+    if (GetParam() == Mode::Headless) return;
+    const render_test::Picture pic = render_test::Grab(h_.rt(), 320, 180);
+    EXPECT_TRUE(Near(pic.At(113, 90), Color::Red())) << pic.At(113, 90);
+    EXPECT_TRUE(Near(pic.At(207, 90), Color::Green())) << pic.At(207, 90);
+}
+
 TEST(SplitScreen, HalvesComeFromTheirCamerasWithTheirInsets) {
     testing_support::Harness h_;
     VR_REQUIRE_WINDOW(win, h_.rt(), 320, 180);
