@@ -140,9 +140,20 @@ bool LocalViewerRuntime::triggerHeld() const { return rt_.input().GetKey(engine:
 // --- Profiles -------------------------------------------------------------------------------------
 
 void LocalViewerRuntime::ScanViewerProfile() {
-    if (picker_) return;
+    if (pickerOpen()) return;
     pending_ = current_;
+    if (GameObject* p = picker_.Get()) {
+        p->SetActive(true);
+        RefreshPicker();
+    } else {
+        BuildPicker();
+    }
+}
+
+void LocalViewerRuntime::PrepareProfileScan() {
+    if (picker_) return;
     BuildPicker();
+    picker_->SetActive(false);
 }
 
 void LocalViewerRuntime::ChooseProfile(int index) {
@@ -165,10 +176,7 @@ void LocalViewerRuntime::AdjustEyeSeparation(float delta) {
 }
 
 void LocalViewerRuntime::ClosePicker() {
-    if (GameObject* p = picker_.Get()) rt_.Remove(*p);
-    picker_.Set(nullptr);
-    profileButtons_.clear();
-    separationLabel_ = nullptr;
+    if (GameObject* p = picker_.Get()) p->SetActive(false);  // kept for the next scan in this scene
 }
 
 void LocalViewerRuntime::ReloadViewerProfile() {

@@ -59,6 +59,7 @@ public:
     bool triggerHeld() const override;
 
     void ScanViewerProfile() override;
+    void PrepareProfileScan() override;
     bool hasNewViewerProfile() const override { return newProfile_; }
     void ReloadViewerProfile() override;
     const NamedViewerProfile& currentProfile() const override { return current_; }
@@ -70,7 +71,7 @@ public:
 
     // --- The picker a scan opens ----------------------------------------------------------------
     const std::vector<NamedViewerProfile>& profiles() const { return profiles_; }
-    bool pickerOpen() const { return static_cast<bool>(picker_); }
+    bool pickerOpen() const { return picker_ && picker_->IsActive(); }
     // What its buttons do: choose a profile, change the eye separation, close it.
     void ChooseProfile(int index);
     void AdjustEyeSeparation(float deltaMetres);

@@ -65,6 +65,9 @@ public:
     // --- Viewer profiles ----------------------------------------------------------------------
     // Lets the player pick the viewer in use (here: a picker of the known profiles).
     virtual void ScanViewerProfile() = 0;
+    // A scene that offers the scan readies what it shows, hidden, before its first frame, so
+    // the scan opens without a hitch.
+    virtual void PrepareProfileScan() {}
     // A profile was chosen (or changed) and not yet reloaded.
     virtual bool hasNewViewerProfile() const = 0;
     virtual void ReloadViewerProfile() = 0;

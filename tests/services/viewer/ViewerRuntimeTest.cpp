@@ -157,7 +157,10 @@ TEST_F(Viewer, ScanOpensAPickerWhoseChoiceIsReloadedIntoTheStereoView) {
     ASSERT_TRUE(h.rt().Find("ViewerPicker/Panel/Done")->Get<Button>()->Press());
     EXPECT_FALSE(viewer->pickerOpen());
     h.Step();
-    EXPECT_EQ(h.rt().Find("ViewerPicker"), nullptr);
+    ASSERT_NE(h.rt().Find("ViewerPicker"), nullptr);
+    EXPECT_FALSE(h.rt().Find("ViewerPicker")->IsActive()) << "hidden, kept for the next scan";
+    viewer->ScanViewerProfile();
+    EXPECT_TRUE(viewer->pickerOpen()) << "the same picker opens again";
 }
 
 TEST(ViewerProfiles, BrokenOrImpossibleFilesAreSkippedWithAReason) {
