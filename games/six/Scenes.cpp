@@ -352,9 +352,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     music.loop = true;
     music.volume = 0.5f;
     pc.MusicSource = &music;
-    pc.Musics = {engine::clips::Get("music")};
+    pc.Musics = {engine::clips::Get("music_breeze"), engine::clips::Get("music_drive")};
     pc.OtherSoundSource = &rig.root->Add<engine::AudioSource>();
-    pc.OtherSounds = {engine::clips::Get("hit"), engine::clips::Get("coin")};
+    pc.OtherSounds = {engine::clips::Get("crash"), engine::clips::Get("coin")};
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     countdown.message->SetText(core::Word("game_6", "Pillar Flight"));
