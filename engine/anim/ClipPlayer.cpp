@@ -20,6 +20,7 @@ void ClipPlayer::Stop() {
 }
 
 void ClipPlayer::OnStart() {
+    playback_.Reserve(clip_.get());
     // A builder that already pressed Play keeps its start.
     if (playOnStart_ && !playing_) Play();
 }

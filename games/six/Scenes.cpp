@@ -123,6 +123,7 @@ struct Looks {
     std::shared_ptr<Material> boots = Material::Make(Color::FromHex(0x3A3F4A), "WorkerBoots");
 
     Looks() {
+        world->emission = Color(0.12f, 0.12f, 0.14f);  // the pillars stay bright on their shaded side
         ring->emission = Color(0.35f, 0.25f, 0.05f);
         gem->emission = Color(0.1f, 0.45f, 0.6f);
     }
@@ -370,7 +371,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     tutorial.transform().SetLocalPosition(tutorial.transform().localPosition() + Vec3{0.0f, 0.7f, 2.0f});
     Backdrop(rt, tutorial, {2.6f, 0.6f}, {0.0f, 0.0f, 0.03f});
     auto& hint = Caption(rt, tutorial, "Text", core::Word("gamesix_tutorial", "Tilt to steer between the pillars"),
-                         {}, 0.13f);
+                         {}, 0.15f);
     hint.box = {2.4f, 0.5f};
     hint.SetWrap(true);
 
@@ -382,6 +383,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     vr::kit::AddGazeButton(rt, menu, "Home", core::Word("home", "Home"), {0.6f, -0.3f, 0.0f}, [&gc] { gc.GoHomeScene(); });
 
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
+    over.transform().SetLocalScale({0.8f, 0.8f, 0.8f});  // clear of the gem count above
     Backdrop(rt, over, {2.8f, 2.6f}, {0.0f, 0.35f, 0.03f});
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.35f, 0.0f}, 0.26f, Color::FromHex(0xFF8070));
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.55f, 1.05f, 0.0f}, 0.13f);
