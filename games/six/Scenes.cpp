@@ -48,8 +48,9 @@ using engine::Vec3;
 
 // Where the player waits with the menus: on a dock above the sea, behind the field.
 constexpr Vec3 kLobby{0.0f, 62.0f, -62.0f};
-// Each flight starts at the back of the nearest row, at the height every forward wrap keeps.
-constexpr Vec3 kStart{0.0f, 10.5f, -45.0f};
+// Each flight starts a second short of the field, at the height every forward wrap keeps: a
+// pillar drawn at the start would end a flight before the player could steer.
+constexpr Vec3 kStart{0.0f, 10.5f, -75.0f};
 // The craft rides ahead of and below the eyes, so the player sees it bank.
 constexpr Vec3 kCraftAt{0.0f, -1.1f, 3.6f};
 constexpr int kPillarsPerCell = 4;
