@@ -61,10 +61,7 @@ void GSixPlayerController::StartGame(bool resume) {
         TPD->transform().SetRotation(Quat::Identity());
     }
     transform().SetPosition(StartingPoint);
-    if (SelfBody) {
-        SelfBody->SetVelocityZero();
-        SelfBody->AddForce(Vec3::Forward() * Force);
-    }
+    if (SelfBody) SelfBody->AddForce(Vec3::Forward() * Force);
     if (Craft) Craft->SetActive(true);
     GameRunning = true;
     if (engine::Transform* view = transform().Child(0)) view->SetRotation(Quat::Identity());
