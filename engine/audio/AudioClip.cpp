@@ -154,10 +154,59 @@ std::vector<float> Hum() {
     return s;
 }
 
+// A crash: a burst of noise that darkens as it dies, over a falling thud.
+std::vector<float> Crash() {
+    auto s = Buffer(0.9f);
+    Noise n;
+    float low = 0, phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        low += (n.Next() - low) * (0.6f * std::exp(-t * 4.0f) + 0.04f);
+        phase += kTwoPi * (90.0f - 50.0f * std::min(t / 0.5f, 1.0f)) / kRate;
+        s[i] = low * std::exp(-t * 4.5f) + 0.8f * std::sin(phase) * std::exp(-t * 7.0f);
+    }
+    return s;
+}
+
+// An arpeggio over a held bass, a chord a bar at `beat` seconds a beat; a two-voice lead whose
+// notes ring for `ring` seconds. Loops cleanly: every voice starts and ends a bar on its beat.
+std::vector<float> Tune(const float (&chords)[4][3], float beat, float ring, float shimmer) {
+    auto s = Buffer(16 * beat);
+    const float eighth = beat / 2;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const int bar = std::min(3, static_cast<int>(t / (4 * beat)));
+        const int step = static_cast<int>(t / eighth);
+        const float inNote = t - static_cast<float>(step) * eighth;
+        const float f = chords[bar][(step * 2) % 3] * ((step % 4) == 3 ? 2.0f : 1.0f);
+        const float voice = std::sin(kTwoPi * f * t) + shimmer * std::sin(kTwoPi * 2.0f * f * t);
+        const float lead = voice * std::exp(-inNote / ring) * std::min(1.0f, inNote * 400.0f);
+        const float inBeat = std::fmod(t, beat);
+        const float bass = std::sin(kTwoPi * chords[bar][0] * 0.5f * t) * (0.5f + 0.5f * std::exp(-inBeat * 5.0f));
+        s[i] = 0.5f * lead + 0.4f * bass;
+    }
+    return s;
+}
+
+// Light and open: D, B minor, G, A at 132 beats a minute.
+std::vector<float> MusicBreeze() {
+    static const float chords[4][3] = {{293.7f, 370.0f, 440.0f}, {246.9f, 293.7f, 370.0f},
+                                       {196.0f, 246.9f, 293.7f}, {220.0f, 277.2f, 329.6f}};
+    return Tune(chords, 60.0f / 132.0f, 0.12f, 0.25f);
+}
+
+// Driving: E minor, C, G, D at 150 beats a minute, short bright notes.
+std::vector<float> MusicDrive() {
+    static const float chords[4][3] = {{329.6f, 392.0f, 493.9f}, {261.6f, 329.6f, 392.0f},
+                                       {196.0f, 246.9f, 293.7f}, {293.7f, 370.0f, 440.0f}};
+    return Tune(chords, 60.0f / 150.0f, 0.06f, 0.5f);
+}
+
 const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& Makers() {
     static const std::map<std::string, std::function<std::vector<float>()>, std::less<>> m = {
         {"click", Click}, {"coin", Coin}, {"shot", Shot},  {"hit", Hit},
-        {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music}, {"hum", Hum},
+        {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music}, {"hum", Hum}, {"crash", Crash},
+        {"music_breeze", MusicBreeze}, {"music_drive", MusicDrive},
     };
     return m;
 }
@@ -185,8 +234,9 @@ std::vector<float> Make(std::string_view name) {
     auto maker = Makers().find(name);
     if (maker == Makers().end()) return {};
     std::vector<float> s = maker->second();
-    Normalize(s, name == "music" ? 0.5f : 0.8f);
-    Soften(s, name == "music" ? 0.006f : 0.003f);
+    const bool music = name.substr(0, 5) == "music";
+    Normalize(s, music ? 0.5f : 0.8f);
+    Soften(s, music ? 0.006f : 0.003f);
     return s;
 }
 
@@ -213,7 +263,8 @@ std::shared_ptr<const AudioClip> Get(std::string_view name) {
 }
 
 const std::vector<std::string>& Names() {
-    static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music", "hum"};
+    static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music",
+                                                   "hum", "crash", "music_breeze", "music_drive"};
     return names;
 }
 

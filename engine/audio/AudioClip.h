@@ -1,6 +1,6 @@
 #pragma once
 // Sounds the games play, all synthesised (no recordings ship): a click, a coin chime, a shot, a
-// hit, a whoosh, a jump and a short music loop. The build makes each once into its clips folder
+// hit, a whoosh, a jump, a crash and three short music loops. The build makes each once into its clips folder
 // (tools/make_clips); a run reads them from there, and makes a clip itself only where the build's
 // file is missing.
 #include <filesystem>
@@ -22,7 +22,8 @@ struct AudioClip {
 
 namespace clips {
 
-// "click", "coin", "shot", "hit", "whoosh", "jump", "music"; null for other names. Each is read
+// "click", "coin", "shot", "hit", "whoosh", "jump", "music", "crash", "music_breeze",
+// "music_drive"; null for other names. Each is read
 // (or made) on first use and shared after that.
 std::shared_ptr<const AudioClip> Get(std::string_view name);
 const std::vector<std::string>& Names();
