@@ -13,7 +13,8 @@ const char* const kTags[3] = {"red", "blue", "enemy"};
 }  // namespace
 
 void PulvaneSpawner::OnStart() {
-    Boxes.Reset(static_cast<int>(Pulvanees.size()));
+    // The scene sizes the ring as it is built, so the first start of play makes nothing.
+    if (Boxes.capacity() != static_cast<int>(Pulvanees.size())) Boxes.Reset(static_cast<int>(Pulvanees.size()));
     for (engine::Transform* box : Pulvanees) Boxes.PushBack(box);
 }
 

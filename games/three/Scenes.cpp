@@ -369,6 +369,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     PulvaneSpawner& spawner = spawnerObject.Add<PulvaneSpawner>();
     spawner.PulvaneMats = {l.red, l.blue, l.black};
     spawner.Pulvanees = BuildBoxes(rt);
+    spawner.Boxes.Reset(kPoolSize);
     spawner.PulvaneSpeed = kBoxSpeed;
     spawner.SpawnGap = kSpawnGap;
     spawner.BlackChance = kBlackChance;
