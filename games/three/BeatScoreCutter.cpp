@@ -2,7 +2,6 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/platform/Random.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/runtime/Runtime.h"
 #include "games/three/GThreePlayerController.h"
@@ -18,21 +17,6 @@ void BeatScoreCutter::OnTriggerEntered(engine::Collider& other) {
     if (o.CompareTag("enemy")) return;
     if (Minus) Minus->Emit(1);
     if (PC) PC->ScoreDown(kMissPenalty);
-}
-
-void GThreeGemSpawner::OnStart() {
-    if (Gem) GemPosition = Gem->position();
-    SpawnGap = random().Range(30.0f, 100.0f);
-}
-
-void GThreeGemSpawner::OnFrame() {
-    Timer += time().deltaTime;
-    if (!(Timer > SpawnGap)) return;
-    Timer = 0.0f;
-    SpawnGap = random().Range(30.0f, 100.0f);
-    if (!Gem) return;
-    Gem->gameObject().SetActive(true);
-    Gem->SetPosition(GemPosition);
 }
 
 }  // namespace games::three

@@ -2,13 +2,11 @@
 // The zone behind the player across both lanes: a red or blue box that gets this far was
 // missed and costs five points; a dodged black box costs nothing; the gem is put away here.
 // Missed boxes are not hidden: they fly on until the ring sends them out again.
-#include "engine/math/Vec.h"
 #include "engine/object/Behaviour.h"
 
 namespace engine {
 class ParticleSystem;
-class Transform;
-}  // namespace engine
+}
 
 namespace games::three {
 
@@ -22,19 +20,6 @@ public:
     engine::ParticleSystem* Minus = nullptr;  // the minus effect
 
     void OnTriggerEntered(engine::Collider& other) override;
-};
-
-// Brings the gem back to where it stood when the scene started, every 30 to 100 seconds, in
-// every state of the game.
-class GThreeGemSpawner : public engine::Behaviour {
-public:
-    engine::Transform* Gem = nullptr;
-    engine::Vec3 GemPosition;
-    float SpawnGap = 0.0f;  // seconds until the gem comes back
-    float Timer = 0.0f;
-
-    void OnStart() override;
-    void OnFrame() override;
 };
 
 }  // namespace games::three

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "core/Localize.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
@@ -21,6 +23,7 @@
 #include "engine/ui/Canvas.h"
 #include "games/three/BeatScoreCutter.h"
 #include "games/three/GThreeGameController.h"
+#include "games/three/GThreeGemSpawner.h"
 #include "games/three/GThreePlayerController.h"
 #include "games/three/PulvaneSpawner.h"
 #include "home/LevelReporting.h"
@@ -60,12 +63,6 @@ constexpr int kPoolSize = 16;
 constexpr float kCutterZ = -4.0f;
 
 // --- Props that only make the scene look alive --------------------------------------------------
-
-class Spin : public engine::Behaviour {
-public:
-    float degreesPerSecond = 120.0f;
-    void OnFrame() override { transform().Rotate(Vec3::Up(), degreesPerSecond * time().deltaTime, engine::Space::World); }
-};
 
 // "+1" or "-5" rises and fades out each time its particle system is given a particle.
 class PopUp : public engine::Behaviour {
@@ -163,9 +160,8 @@ struct Looks {
     std::shared_ptr<Material> blueLight = Material::Unlit(Color::FromHex(0x3A8CFF), "BlueLight");
     std::shared_ptr<Material> neon = Material::Unlit(Color::FromHex(0xB050FF), "Neon");
     std::shared_ptr<Material> star = Material::Unlit(Color::FromHex(0xCFD8FF), "Star");
-    std::shared_ptr<Material> moon = Material::Unlit(Color::FromHex(0xFF70C0), "Moon");
     std::shared_ptr<Material> board = Material::Make(Color::FromHex(0xF0A020), "Board");
-    std::shared_ptr<Material> glove = Material::Make(Color::FromHex(0xF4F4F4), "Glove");
+    std::shared_ptr<Material> sleeve = Material::Make(Color::FromHex(0x2A2D3A), "Sleeve");
     std::shared_ptr<Material> gem = Material::Make(Color::FromHex(0x40E0FF), "Gem");
 
     Looks() {
@@ -173,7 +169,6 @@ struct Looks {
         blue->emission = Color(0.05f, 0.15f, 0.5f);
         lane->emission = Color(0.03f, 0.04f, 0.09f);
         board->emission = Color(0.25f, 0.12f, 0.0f);
-        glove->emission = Color(0.25f, 0.25f, 0.25f);
         gem->emission = Color(0.1f, 0.45f, 0.6f);
     }
 };
@@ -210,6 +205,13 @@ engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const s
     return t;
 }
 
+// A dark pane behind a menu, so the stage does not show through its words.
+void MenuBack(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, float middle) {
+    auto& back = Child(rt, "Back", menu, {0.0f, middle, 0.05f}).Add<engine::SpriteRenderer>();
+    back.size = size;
+    back.color = Color(0.04f, 0.05f, 0.12f, 0.85f);
+}
+
 void BuildStage(engine::Runtime& rt) {
     const Looks& l = Look();
     GameObject& stage = rt.CreateObject("Stage");
@@ -237,7 +239,7 @@ void BuildStage(engine::Runtime& rt) {
     light.color = Color::FromHex(0xC8B8FF);
     light.intensity = 0.8f;
     light.ambient = Color(0.28f, 0.26f, 0.38f);
-    Shape(rt, "Moon", stage, Mesh::Sphere(), l.moon, vr::kit::Direction(-28.0f, 10.0f) * 140.0f, {22.0f, 22.0f, 22.0f});
+    Shape(rt, "Moon", stage, Mesh::Sphere(), l.star, vr::kit::Direction(-28.0f, 10.0f) * 140.0f, {22.0f, 22.0f, 22.0f});
     // Stars on a dome ahead; a fixed pattern, not the game's random numbers.
     uint32_t seed = 4242u;
     auto next = [&seed] {
@@ -285,7 +287,12 @@ GameObject& BuildGem(engine::Runtime& rt) {
     gem.Add<PulvaneMover>();
     GameObject& stone = Shape(rt, "Stone", gem, Mesh::Cube(), l.gem, {}, {0.22f, 0.22f, 0.22f});
     stone.transform().SetLocalRotation(Quat::Euler(45.0f, 0.0f, 45.0f));
-    gem.Add<Spin>();
+    // The stone turns on its point as it comes.
+    auto spin = std::make_shared<engine::AnimationClip>(1.2f, true);
+    engine::TransformTrack& track = spin->Track("Stone");
+    for (int k = 0; k <= 3; ++k)
+        track.RotationKey(0.4f * static_cast<float>(k), Quat::Euler(45.0f, 120.0f * static_cast<float>(k), 45.0f));
+    gem.Add<engine::ClipPlayer>(spin);
     gem.SetActive(false);
     return gem;
 }
@@ -327,14 +334,14 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // Two gloves held out over a board.
     GameObject& board = Shape(rt, "Board", *rig.root, Mesh::Cube(), l.board, {0.0f, 0.12f - kEyes.y, 0.1f},
                               {0.8f, 0.06f, 1.7f});
-    Shape(rt, "Fin", board, Mesh::Cube(), l.glove, {0.0f, 0.6f, 0.0f}, {0.1f, 0.4f, 0.9f});
+    Shape(rt, "Fin", board, Mesh::Cube(), l.sleeve, {0.0f, 0.6f, 0.0f}, {0.1f, 0.4f, 0.9f});
     // The left glove red, the right one blue: the lanes they smash best.
     for (int side : {-1, 1}) {
         const float s = static_cast<float>(side);
         GameObject& glove = Shape(rt, side < 0 ? "GloveL" : "GloveR", *rig.root, Mesh::Sphere(), side < 0 ? l.red : l.blue,
                                   {0.3f * s, -0.4f, 1.05f}, {0.15f, 0.12f, 0.19f});
         Shape(rt, "Thumb", glove, Mesh::Sphere(), side < 0 ? l.red : l.blue, {-0.6f * s, 0.35f, 0.15f}, {0.45f, 0.45f, 0.5f});
-        Shape(rt, "Cuff", glove, Mesh::Sphere(), l.glove, {0.0f, -0.1f, -0.5f}, {0.7f, 0.7f, 0.35f});
+        Shape(rt, "Cuff", glove, Mesh::Sphere(), l.sleeve, {0.0f, -0.1f, -0.55f}, {0.75f, 0.75f, 0.3f});
     }
 
     // Sounds: the smash and the crash, the gem's chime, the music.
@@ -349,17 +356,17 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The effects: a burst where a box goes, "+1" at the gloves, "-5" where the player sees it.
     GameObject& blast = rt.CreateObject("Blast");
-    pc.BlastEffect = &Sparks(blast, l.redSpark, 3.5f, 0.09f, 0.5f);
+    pc.BlastEffect = &Sparks(blast, l.redSpark, 3.0f, 0.12f, 0.5f);
     pc.BlastMats = {l.redSpark, l.blueSpark, l.blackSpark};
     pc.Plus = &Effect(rt, *rig.root, "Plus", {0.35f, -0.1f, 2.2f}, l.plus, "+1", Color::FromHex(0x70FF90));
     engine::ParticleSystem& minus =
         Effect(rt, *rig.root, "Minus", {-0.35f, -0.1f, 2.2f}, l.minus, "-5", Color::FromHex(0xFF6060));
 
-    // Two score views: a board over the lanes and the count at the top of the view.
+    // Two score views: a board high over the lanes and the count low in the view, between the gloves.
     GameObject& scoreboard = rt.CreateObject("ScoreBoard");
     scoreboard.transform().SetPosition({0.0f, 5.2f, 24.0f});
     pc.ScoreViews.push_back(&Label(rt, scoreboard, "Score", {}, 100.0f, Color::FromHex(0xFFE080), 0.03f));
-    pc.ScoreViews.push_back(&Label(rt, *rig.head, "Score", {-0.6f, 0.62f, 2.0f}, 60.0f, Color::FromHex(0xFFE080)));
+    pc.ScoreViews.push_back(&Label(rt, *rig.head, "Score", {0.0f, -0.62f, 2.2f}, 38.0f, Color::FromHex(0xFFE080)));
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     countdown.message->SetText(core::Word("game_3", "Beat Boxes"));
@@ -423,6 +430,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The start menu.
     GameObject& menu = vr::kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
+    MenuBack(rt, menu, {2.6f, 1.75f}, 0.3f);
     Caption(rt, menu, "Title", core::Word("game_3", "Beat Boxes"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
     vr::kit::AddGazeButton(rt, menu, "Start", core::Word("start", "Start"), {0.0f, 0.38f, 0.0f},
                            [&gc] { gc.StartGameButton(false); });
@@ -433,6 +441,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // The game-over menu. It opens centred on the pointer: the buttons keep clear of that spot,
     // and above the lanes' height, where a gem that stopped with the game may hang.
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
+    MenuBack(rt, over, {2.8f, 1.95f}, 0.55f);
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.2f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.45f, 0.95f, 0.0f}, 0.14f);
     Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.45f, 0.95f, 0.0f}, 0.14f);

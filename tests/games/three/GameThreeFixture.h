@@ -11,6 +11,7 @@
 #include "engine/text/Labels.h"
 #include "games/three/BeatScoreCutter.h"
 #include "games/three/GThreeGameController.h"
+#include "games/three/GThreeGemSpawner.h"
 #include "games/three/GThreePlayerController.h"
 #include "games/three/PulvaneSpawner.h"
 #include "games/three/Scenes.h"
