@@ -39,6 +39,34 @@ TEST(GameThreePlayer, TiltSlidesThePlayerAndStopsAtTheRange) {
     }
 }
 
+TEST(GameThreePlayer, FromTheMiddleBothLanesReachTheGlovesFromASideOnlyThatLane) {
+    struct Case {
+        float x;
+        const char* lane0;
+        const char* lane1;
+        int points;  // when the game goes on
+        bool over;
+    };
+    // The lanes at -0.6 and 0.6, the range ±1.2; a black box in reach ends the game.
+    for (Case c : {Case{0.0f, "red", "blue", 2, false}, Case{1.2f, "enemy", "blue", 1, false},
+                   Case{-1.2f, "red", "enemy", 1, false}, Case{0.6f, "enemy", "blue", 1, false},
+                   Case{0.0f, "enemy", "blue", 0, true}, Case{1.2f, "red", "enemy", 0, true}}) {
+        testing_support::Harness h;
+        Stage s = Playing(h);
+        engine::Vec3 p = s.pc->transform().position();
+        p.x = c.x;
+        s.pc->transform().SetPosition(p);
+        h.Step();
+        Put(h, 1, c.lane0, AtThePlayer(s, -0.6f));
+        Put(h, 2, c.lane1, AtThePlayer(s, 0.6f));
+        h.Step();
+        if (!c.over) {
+            EXPECT_EQ(s.pc->Score, c.points) << "at " << c.x << ": " << c.lane0 << ", " << c.lane1;
+        }
+        EXPECT_EQ(s.Find(h, "Player/GameOverMenu").IsActive(), c.over) << "at " << c.x << ": " << c.lane0 << ", " << c.lane1;
+    }
+}
+
 TEST(GameThreePlayer, NoSlidingBeforeTheFirstGame) {
     testing_support::Harness h;
     Stage s = Open(h);
