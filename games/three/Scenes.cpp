@@ -64,19 +64,20 @@ constexpr float kCutterZ = -4.0f;
 
 // --- Props that only make the scene look alive --------------------------------------------------
 
-// "+1" or "-5" rises and fades out each time its particle system is given a particle.
+// "+1" or "-5" rises over its effect for a moment each time the effect is given a particle
+// (one that has not aged yet: the renderer ages them at the end of the frame).
 class PopUp : public engine::Behaviour {
 public:
     engine::ParticleSystem* effect = nullptr;
     GameObject* text = nullptr;
     float lifetime = 0.7f;
     void OnFrame() override {
-        const int count = effect->particleCount();
-        if (count > last_) {
-            age_ = 0.0f;
-            text->SetActive(true);
-        }
-        last_ = count;
+        for (const engine::ParticleSystem::Particle& p : effect->particles())
+            if (p.age == 0.0f) {
+                age_ = 0.0f;
+                text->SetActive(true);
+                break;
+            }
         if (!text->IsActive()) return;
         age_ += time().deltaTime;
         text->transform().SetLocalPosition({0.0f, 0.5f * age_, 0.0f});
@@ -84,7 +85,6 @@ public:
     }
 
 private:
-    int last_ = 0;
     float age_ = 0.0f;
 };
 
@@ -354,7 +354,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     chime.SetClip("coin");
     pc.GemSoundSource = &chime;
 
-    // The effects: a burst where a box goes, "+1" at the gloves, "-5" where the player sees it.
+    // The effects: a burst where a box goes; "+1" and "-5" ahead, either side of the view's centre.
     GameObject& blast = rt.CreateObject("Blast");
     pc.BlastEffect = &Sparks(blast, l.redSpark, 3.0f, 0.12f, 0.5f);
     pc.BlastMats = {l.redSpark, l.blueSpark, l.blackSpark};
@@ -369,7 +369,6 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     pc.ScoreViews.push_back(&Label(rt, *rig.head, "Score", {0.0f, -0.62f, 2.2f}, 38.0f, Color::FromHex(0xFFE080)));
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
-    countdown.message->SetText(core::Word("game_3", "Beat Boxes"));
 
     // The boxes, their spawner and the zone that charges for a miss.
     GameObject& spawnerObject = rt.CreateObject("Spawner");
