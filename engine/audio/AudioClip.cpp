@@ -156,6 +156,12 @@ float Kick(float t) {
     return std::sin(phase) * std::exp(-t * 11.0f);
 }
 
+// A note's loudness `at` seconds into a note `length` long: a quick rise, a decay, and a quick
+// fall before the next note, so nothing clicks.
+float Envelope(float at, float length, float decay, float edge) {
+    return std::exp(-at * decay) * std::min(1.0f, at * edge) * std::min(1.0f, (length - at) * edge);
+}
+
 std::vector<float> Beat(const Groove& g) {
     constexpr float kBeat = 0.5f, kEighth = kBeat / 2;
     auto s = Buffer(16 * kBeat);
@@ -180,16 +186,16 @@ std::vector<float> Beat(const Groove& g) {
         float bass = 0.0f;
         if (const int b = g.bass[step % 8]; b > 0) {
             const float f = chord[0] * 0.5f * (b == 2 ? 1.5f : 1.0f);
-            const float env = std::exp(-inStep * 7.0f) * std::min(1.0f, inStep * 300.0f) * std::min(1.0f, (kEighth - inStep) * 300.0f);
-            bass = (std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * 2.0f * f * t)) * env;
+            const float tone = std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * 2.0f * f * t);
+            bass = tone * Envelope(inStep, kEighth, 7.0f, 300.0f);
         }
         float lead = 0.0f;
         if (const int l = g.lead[step % 8]; l >= 0) {
             const float f = chord[l % 3] * (l >= 3 ? 4.0f : 2.0f);
             const float tri = 2.0f / 3.14159265f * std::asin(std::sin(kTwoPi * f * t));
             const float square = std::sin(kTwoPi * f * t) > 0 ? 1.0f : -1.0f;
-            const float env = std::exp(-inStep * 9.0f) * std::min(1.0f, inStep * 400.0f) * std::min(1.0f, (kEighth - inStep) * 400.0f);
-            lead = ((1.0f - g.leadBright) * tri + g.leadBright * 0.45f * square) * env;
+            const float tone = (1.0f - g.leadBright) * tri + g.leadBright * 0.45f * square;
+            lead = tone * Envelope(inStep, kEighth, 9.0f, 400.0f);
         }
         float pad = 0.0f;
         for (float f : {chord[0], chord[1], chord[2]}) pad += std::sin(kTwoPi * f * t);

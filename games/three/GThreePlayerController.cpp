@@ -26,7 +26,8 @@ void Show(engine::GameObject* o, bool on) {
     if (o) o->SetActive(on);
 }
 
-void Play(engine::AudioSource* source, const std::vector<std::shared_ptr<const engine::AudioClip>>& clips, std::size_t i) {
+void Play(engine::AudioSource* source, const std::vector<std::shared_ptr<const engine::AudioClip>>& clips,
+          std::size_t i) {
     if (source && i < clips.size() && clips[i]) source->PlayOneShot(clips[i]);
 }
 
