@@ -140,13 +140,14 @@ std::vector<float> Music() {
     return s;
 }
 
-// Dance loops for the rhythm games: 120 beats a minute, four bars of four, a kick on every
-// beat, a clap on two and four, a hat on the off-beats, a bass and a lead over four chords.
-// Loops cleanly: every note ends inside the loop.
+// Dance loops for the rhythm games: 120 beats a minute, two bars of four, a kick on every beat,
+// a clap on two and four, a hat on the off-beats, a bass and a lead over four chords of two beats
+// each. Four seconds, so a scene reads three of them quickly. Loops cleanly: every note ends
+// inside the loop.
 struct Groove {
-    float chords[4][3];   // the root, third and fifth of each bar, in Hz
+    float chords[4][3];   // the root, third and fifth of each chord, in Hz
     int lead[8];          // each eighth of a bar: a chord note 0-2 (+3 an octave up), -1 a rest
-    int bass[8];          // each eighth: 1 the root, 2 the fifth, 0 a rest
+    int bass[8];          // each eighth of a bar: 1 the root, 2 the fifth, 0 a rest
     float leadBright;     // 0 a soft triangle, 1 a bright square
 };
 
@@ -164,17 +165,17 @@ float Envelope(float at, float length, float decay, float edge) {
 
 std::vector<float> Beat(const Groove& g) {
     constexpr float kBeat = 0.5f, kEighth = kBeat / 2;
-    auto s = Buffer(16 * kBeat);
+    auto s = Buffer(8 * kBeat);
     Noise n;
     float hp = 0, last = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         const float t = static_cast<float>(i) / kRate;
-        const int bar = std::min(3, static_cast<int>(t / (4 * kBeat)));
+        const int chordAt = std::min(3, static_cast<int>(t / (2 * kBeat)));
         const int beat = static_cast<int>(t / kBeat);
         const float inBeat = t - static_cast<float>(beat) * kBeat;
         const int step = static_cast<int>(t / kEighth);
         const float inStep = t - static_cast<float>(step) * kEighth;
-        const float* chord = g.chords[bar];
+        const float* chord = g.chords[chordAt];
 
         const float white = n.Next();
         hp = 0.6f * (hp + white - last);  // bright noise for the hat and clap
@@ -199,6 +200,7 @@ std::vector<float> Beat(const Groove& g) {
         }
         float pad = 0.0f;
         for (float f : {chord[0], chord[1], chord[2]}) pad += std::sin(kTwoPi * f * t);
+        pad *= Envelope(t - static_cast<float>(chordAt) * 2 * kBeat, 2 * kBeat, 0.8f, 200.0f);
         s[i] = 0.75f * kick + 0.22f * clap + 0.1f * hat + 0.3f * bass + 0.28f * lead + 0.05f * pad;
     }
     return s;
