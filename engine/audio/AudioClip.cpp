@@ -154,6 +154,118 @@ std::vector<float> Hum() {
     return s;
 }
 
+// Dance loops for the rhythm games: 120 beats a minute, two bars of four, a kick on every beat,
+// a clap on two and four, a hat on the off-beats, a bass and a lead over four chords of two beats
+// each. Four seconds, so a scene reads three of them quickly. Loops cleanly: every note ends
+// inside the loop.
+struct Groove {
+    float chords[4][3];   // the root, third and fifth of each chord, in Hz
+    int lead[8];          // each eighth of a bar: a chord note 0-2 (+3 an octave up), -1 a rest
+    int bass[8];          // each eighth of a bar: 1 the root, 2 the fifth, 0 a rest
+    float leadBright;     // 0 a soft triangle, 1 a bright square
+};
+
+float Kick(float t) {
+    if (t > 0.3f) return 0.0f;
+    const float phase = kTwoPi * (45.0f * t + 0.9f * (1.0f - std::exp(-t * 30.0f)) * 3.3f);
+    return std::sin(phase) * std::exp(-t * 11.0f);
+}
+
+// A note's loudness `at` seconds into a note `length` long: a quick rise, a decay, and a quick
+// fall before the next note, so nothing clicks.
+float Envelope(float at, float length, float decay, float edge) {
+    return std::exp(-at * decay) * std::min(1.0f, at * edge) * std::min(1.0f, (length - at) * edge);
+}
+
+std::vector<float> Beat(const Groove& g) {
+    constexpr float kBeat = 0.5f, kEighth = kBeat / 2;
+    auto s = Buffer(8 * kBeat);
+    Noise n;
+    float hp = 0, last = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const int chordAt = std::min(3, static_cast<int>(t / (2 * kBeat)));
+        const int beat = static_cast<int>(t / kBeat);
+        const float inBeat = t - static_cast<float>(beat) * kBeat;
+        const int step = static_cast<int>(t / kEighth);
+        const float inStep = t - static_cast<float>(step) * kEighth;
+        const float* chord = g.chords[chordAt];
+
+        const float white = n.Next();
+        hp = 0.6f * (hp + white - last);  // bright noise for the hat and clap
+        last = white;
+        const float kick = Kick(inBeat);
+        const float clap = beat % 2 == 1 ? hp * std::exp(-inBeat * 28.0f) : 0.0f;
+        const float hat = step % 2 == 1 ? hp * std::exp(-inStep * 70.0f) : 0.0f;
+
+        float bass = 0.0f;
+        if (const int b = g.bass[step % 8]; b > 0) {
+            const float f = chord[0] * 0.5f * (b == 2 ? 1.5f : 1.0f);
+            const float tone = std::sin(kTwoPi * f * t) + 0.3f * std::sin(kTwoPi * 2.0f * f * t);
+            bass = tone * Envelope(inStep, kEighth, 7.0f, 300.0f);
+        }
+        float lead = 0.0f;
+        if (const int l = g.lead[step % 8]; l >= 0) {
+            const float f = chord[l % 3] * (l >= 3 ? 4.0f : 2.0f);
+            const float tri = 2.0f / 3.14159265f * std::asin(std::sin(kTwoPi * f * t));
+            const float square = std::sin(kTwoPi * f * t) > 0 ? 1.0f : -1.0f;
+            const float tone = (1.0f - g.leadBright) * tri + g.leadBright * 0.45f * square;
+            lead = tone * Envelope(inStep, kEighth, 9.0f, 400.0f);
+        }
+        float pad = 0.0f;
+        for (float f : {chord[0], chord[1], chord[2]}) pad += std::sin(kTwoPi * f * t);
+        pad *= Envelope(t - static_cast<float>(chordAt) * 2 * kBeat, 2 * kBeat, 0.8f, 200.0f);
+        s[i] = 0.75f * kick + 0.22f * clap + 0.1f * hat + 0.3f * bass + 0.28f * lead + 0.05f * pad;
+    }
+    return s;
+}
+
+// A minor, F, C, G: a rising arpeggio.
+std::vector<float> Beat1() {
+    static const Groove g = {{{220.0f, 261.6f, 329.6f}, {174.6f, 220.0f, 261.6f}, {261.6f, 329.6f, 392.0f},
+                              {196.0f, 246.9f, 293.7f}},
+                             {0, 1, 2, 3, 2, 1, 0, -1},
+                             {1, 0, 1, 2, 1, 0, 1, 2},
+                             0.2f};
+    return Beat(g);
+}
+
+// C, G, A minor, F: a bouncing lead with rests.
+std::vector<float> Beat2() {
+    static const Groove g = {{{261.6f, 329.6f, 392.0f}, {196.0f, 246.9f, 293.7f}, {220.0f, 261.6f, 329.6f},
+                              {174.6f, 220.0f, 261.6f}},
+                             {3, -1, 2, 1, -1, 2, 0, 1},
+                             {1, 1, 0, 1, 2, 0, 1, 0},
+                             0.6f};
+    return Beat(g);
+}
+
+// D minor, B flat, F, C: an off-beat bass under a falling line.
+std::vector<float> Beat3() {
+    static const Groove g = {{{293.7f, 349.2f, 440.0f}, {233.1f, 293.7f, 349.2f}, {174.6f, 220.0f, 261.6f},
+                              {261.6f, 329.6f, 392.0f}},
+                             {4, 3, 2, -1, 1, 2, 0, -1},
+                             {0, 1, 0, 1, 0, 2, 0, 1},
+                             0.4f};
+    return Beat(g);
+}
+
+// A box bursting: a bright crack over a quick falling tone.
+std::vector<float> Smash() {
+    auto s = Buffer(0.22f);
+    Noise n;
+    float hp = 0, last = 0, phase = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const float t = static_cast<float>(i) / kRate;
+        const float white = n.Next();
+        hp = 0.7f * (hp + white - last);
+        last = white;
+        phase += kTwoPi * (900.0f - 2500.0f * std::min(t, 0.2f)) / kRate;
+        s[i] = hp * std::exp(-t * 30.0f) + 0.6f * std::sin(phase) * std::exp(-t * 18.0f);
+    }
+    return s;
+}
+
 // A crash: a burst of noise that darkens as it dies, over a falling thud.
 std::vector<float> Crash() {
     auto s = Buffer(0.9f);
@@ -206,7 +318,8 @@ const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& M
     static const std::map<std::string, std::function<std::vector<float>()>, std::less<>> m = {
         {"click", Click}, {"coin", Coin}, {"shot", Shot},  {"hit", Hit},
         {"whoosh", Whoosh}, {"jump", Jump}, {"music", Music}, {"hum", Hum}, {"crash", Crash},
-        {"music_breeze", MusicBreeze}, {"music_drive", MusicDrive},
+        {"music_breeze", MusicBreeze}, {"music_drive", MusicDrive}, {"beat1", Beat1},
+        {"beat2", Beat2},   {"beat3", Beat3}, {"smash", Smash},
     };
     return m;
 }
@@ -230,13 +343,14 @@ std::vector<float> ReadBuilt(std::string_view name) {
 
 }  // namespace
 
+bool IsLoop(std::string_view name) { return name.substr(0, 5) == "music" || name.substr(0, 4) == "beat"; }
+
 std::vector<float> Make(std::string_view name) {
     auto maker = Makers().find(name);
     if (maker == Makers().end()) return {};
     std::vector<float> s = maker->second();
-    const bool music = name.substr(0, 5) == "music";
-    Normalize(s, music ? 0.5f : 0.8f);
-    Soften(s, music ? 0.006f : 0.003f);
+    Normalize(s, IsLoop(name) ? 0.5f : 0.8f);
+    Soften(s, IsLoop(name) ? 0.006f : 0.003f);
     return s;
 }
 
@@ -264,7 +378,8 @@ std::shared_ptr<const AudioClip> Get(std::string_view name) {
 
 const std::vector<std::string>& Names() {
     static const std::vector<std::string> names = {"click", "coin", "shot", "hit", "whoosh", "jump", "music",
-                                                   "hum", "crash", "music_breeze", "music_drive"};
+                                                   "hum", "crash", "music_breeze", "music_drive", "beat1",
+                                                   "beat2", "beat3", "smash"};
     return names;
 }
 

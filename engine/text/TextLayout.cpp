@@ -33,6 +33,13 @@ struct Measured {
     float scale = 1, ascender = 0, descender = 0, lineHeight = 0;
     float width = 0, height = 0;
     int missing = 0;
+
+    // Room for a long wrapped paragraph from the first layout on (a scene's build), so a panel
+    // that first shows in play (a tutorial) finds the room already there.
+    Measured() {
+        shaped.reserve(512);
+        lines.reserve(32);
+    }
 };
 
 float Advance(const Measured& m, int i) {

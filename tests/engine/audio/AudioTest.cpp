@@ -43,7 +43,7 @@ TEST(AudioClipTest, EveryNamedClipIsMadeAndAudible) {
         EXPECT_EQ(clips::Get(name), clip) << "made once";
         EXPECT_EQ(clip->samples, clips::Make(name)) << name << ": the build's file holds what the synthesis makes";
         EXPECT_GT(clip->length(), 0.02f) << name;
-        EXPECT_LT(clip->length(), name.rfind("music", 0) == 0 ? 20.0f : 1.0f) << name;
+        EXPECT_LT(clip->length(), clips::IsLoop(name) ? 20.0f : 1.0f) << name;
         float peak = 0;
         for (float v : clip->samples) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.3f) << name;
