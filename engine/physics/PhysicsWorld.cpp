@@ -56,8 +56,10 @@ class BulletMemory {
 public:
     BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
     // Bullet's arrays double as a scene's play fills them: a block of each size waits for them.
-    static void KeepAhead() {
-        Pool().KeepAhead(64, 1 << 10);
+    // As many small blocks again as the scene has colliders and bodies: a vehicle boarded in play
+    // moves its riders' objects, proxies and pairs all at once.
+    static void KeepAhead(std::size_t objects) {
+        Pool().KeepAhead(static_cast<int>(std::min<std::size_t>(64 + 2 * objects, 4096)), 1 << 10);
         Pool().KeepAhead(16, 16 << 10);
     }
 
@@ -353,8 +355,9 @@ struct PhysicsWorld::Impl {
             for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
             for (Transform* child : t->children()) walk.push_back(child);
         }
-        b.solids.reserve(riders);
-        b.triggers.reserve(riders);
+        // A few more: a player or cargo may board it in play.
+        b.solids.reserve(riders + 8);
+        b.triggers.reserve(riders + 8);
     }
 
     // Room in every list a component passes through for all that is live or kept aside, so
@@ -1327,7 +1330,7 @@ void PhysicsWorld::WarmSpares() {
     for (BodySlot* b : m.spareBodies) m.MakeRoomForRiders(*b);
     for (BodySlot* b : m.bodies) m.MakeRoomForRiders(*b);
     m.MakeRoom();
-    BulletMemory::KeepAhead();
+    BulletMemory::KeepAhead(m.colliders.size() + m.spareColliders.size() + m.bodies.size() + m.spareBodies.size());
 }
 
 void PhysicsWorld::WarmRays() {
