@@ -365,9 +365,9 @@ struct PhysicsWorld::Impl {
     void MakeRoom() {
         const std::size_t cs = colliders.size() + spareColliders.size();
         const std::size_t bs = bodies.size() + spareBodies.size();
-        for (std::vector<ColliderSlot*>* v : {&colliders, &pendingColliders, &resolvingColliders})
+        for (std::vector<ColliderSlot*>* v : {&colliders, &pendingColliders, &resolvingColliders, &spareColliders})
             if (v->capacity() < cs) v->reserve(cs * 2);
-        for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies})
+        for (std::vector<BodySlot*>* v : {&bodies, &pendingBodies, &resolvingBodies, &spareBodies})
             if (v->capacity() < bs) v->reserve(bs * 2);
         // Twice as many touching pairs as objects, and the events they make, before any list
         // grows; the step asks for the same room (see GatherPairs).
