@@ -488,13 +488,13 @@ void BuildTown(engine::Runtime& rt) {
     }
 
     GameObject& sunlight = rt.CreateObject("Sunlight");
-    sunlight.transform().SetEulerAngles({28.0f, 230.0f, 0.0f});
+    sunlight.transform().SetEulerAngles({38.0f, 25.0f, 0.0f});
     auto& light = sunlight.Add<engine::Light>();
     light.color = Color::FromHex(0xFFD2A0);
     light.intensity = 1.0f;
-    light.ambient = Color(0.32f, 0.26f, 0.24f);
+    light.ambient = Color(0.42f, 0.36f, 0.34f);
     GameObject& sun = rt.CreateObject("Sun");
-    sun.transform().SetPosition(kSquareCentre + vr::kit::Direction(50.0f, 14.0f) * 180.0f);
+    sun.transform().SetPosition(kSquareCentre + vr::kit::Direction(205.0f, 22.0f) * 140.0f);
     sun.transform().SetLocalScale({14.0f, 14.0f, 14.0f});
     sun.Add<engine::MeshRenderer>(Mesh::Sphere(), l.sun);
 
