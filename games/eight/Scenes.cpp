@@ -283,21 +283,27 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
         p.SetLayer(kEnemyLayer);
         return p;
     };
-    auto solid = [](GameObject& p, const char* tag, Vec3 size, Vec3 centre) {
+    // Each hit box rides a kinematic body of its own, a single shape at its origin: the clips
+    // move it as they move the part, and no compound shape is made again as a pose changes.
+    auto carried = [](GameObject& p, const char* tag) {
         p.SetTag(tag);
-        auto& box = p.Add<engine::BoxCollider>();
-        box.SetSize(size);
-        box.SetCentre(centre);
+        auto& b = p.Add<engine::Body>();
+        b.SetKinematic(true);
+        b.SetUseGravity(false);
+    };
+    auto solid = [&carried](GameObject& p, const char* tag, Vec3 size) {
+        carried(p, tag);
+        p.Add<engine::BoxCollider>().SetSize(size);
     };
     GameObject& model = part(o, "Model", {});
     GameObject& torso = part(model, "Torso", {0.0f, 1.3f, 0.0f});
-    solid(torso, "enemy", {0.8f, 0.95f, 0.5f}, {});
+    solid(torso, "enemy", {0.8f, 0.95f, 0.5f});
     Shape(rt, "Chest", torso, Mesh::Cube(), l.skin, {}, {0.8f, 0.95f, 0.5f});
     Shape(rt, "Hump", torso, Mesh::Sphere(), l.skin, {0.0f, 0.3f, -0.2f}, {0.7f, 0.45f, 0.45f});
     Shape(rt, "Belly", torso, Mesh::Cube(), l.claw, {0.0f, -0.55f, 0.0f}, {0.6f, 0.18f, 0.42f});
 
     GameObject& head = part(model, "Head", {0.0f, 1.98f, 0.08f});
-    head.SetTag("WeakPoint");
+    carried(head, "WeakPoint");
     auto& skull = head.Add<engine::SphereCollider>();
     skull.SetRadius(0.32f);
     Shape(rt, "Skull", head, Mesh::Sphere(), l.core, {}, {0.56f, 0.5f, 0.56f});
@@ -320,7 +326,7 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
     }
     // The legs' hit box stays with the body: bullets at the legs are body hits too.
     GameObject& hips = part(model, "Hips", {0.0f, 0.45f, 0.0f});
-    solid(hips, "enemy", {0.6f, 0.9f, 0.35f}, {});
+    solid(hips, "enemy", {0.6f, 0.9f, 0.35f});
 
     AddAnimation(o, enemy);
     o.SetActive(false);
