@@ -267,9 +267,9 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
     o.SetTag("enemy");
     o.SetLayer(kEnemyLayer);
     auto& enemy = o.Add<GEightEnemyController>();
-    auto& body = o.Add<engine::Body>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
+    // No body anywhere in a creature: its colliders are moved with it as scenery is, so a crowd
+    // of creatures, or one lying on the ground, makes no contacts of its own; the rig's body and
+    // the bullets' still meet them.
     auto& reach = o.Add<engine::SphereCollider>();
     reach.SetRadius(1.2f);
     reach.SetCentre({0.0f, 1.0f, 0.0f});
@@ -283,27 +283,20 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
         p.SetLayer(kEnemyLayer);
         return p;
     };
-    // Each hit box rides a kinematic body of its own, a single shape at its origin: the clips
-    // move it as they move the part, and no compound shape is made again as a pose changes.
-    auto carried = [](GameObject& p, const char* tag) {
+    auto solid = [](GameObject& p, const char* tag, Vec3 size) {
         p.SetTag(tag);
-        auto& b = p.Add<engine::Body>();
-        b.SetKinematic(true);
-        b.SetUseGravity(false);
-    };
-    auto solid = [&carried](GameObject& p, const char* tag, Vec3 size) {
-        carried(p, tag);
         p.Add<engine::BoxCollider>().SetSize(size);
     };
     GameObject& model = part(o, "Model", {});
+    // One box for the body and legs, clear of the ground while the creature stands.
+    solid(part(model, "BodyBox", {0.0f, 0.95f, 0.0f}), "enemy", {0.8f, 1.7f, 0.5f});
     GameObject& torso = part(model, "Torso", {0.0f, 1.3f, 0.0f});
-    solid(torso, "enemy", {0.8f, 0.95f, 0.5f});
     Shape(rt, "Chest", torso, Mesh::Cube(), l.skin, {}, {0.8f, 0.95f, 0.5f});
     Shape(rt, "Hump", torso, Mesh::Sphere(), l.skin, {0.0f, 0.3f, -0.2f}, {0.7f, 0.45f, 0.45f});
     Shape(rt, "Belly", torso, Mesh::Cube(), l.claw, {0.0f, -0.55f, 0.0f}, {0.6f, 0.18f, 0.42f});
 
     GameObject& head = part(model, "Head", {0.0f, 1.98f, 0.08f});
-    carried(head, "WeakPoint");
+    head.SetTag("WeakPoint");
     auto& skull = head.Add<engine::SphereCollider>();
     skull.SetRadius(0.32f);
     Shape(rt, "Skull", head, Mesh::Sphere(), l.core, {}, {0.56f, 0.5f, 0.56f});
@@ -324,9 +317,6 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
         Shape(rt, "Thigh", leg, Mesh::Cube(), l.skin, {0.0f, -0.42f, 0.0f}, {0.26f, 0.85f, 0.28f});
         Shape(rt, "Foot", leg, Mesh::Cube(), l.claw, {0.0f, -0.8f, 0.1f}, {0.28f, 0.1f, 0.42f});
     }
-    // The legs' hit box stays with the body: bullets at the legs are body hits too.
-    GameObject& hips = part(model, "Hips", {0.0f, 0.45f, 0.0f});
-    solid(hips, "enemy", {0.6f, 0.9f, 0.35f});
 
     AddAnimation(o, enemy);
     o.SetActive(false);
@@ -478,7 +468,8 @@ void BuildTown(engine::Runtime& rt) {
     GameObject& ground = rt.CreateObject("Ground");
     ground.transform().SetPosition(kSquareCentre + Vec3{0.0f, -0.5f, 0.0f});
     auto& floor = ground.Add<engine::BoxCollider>();
-    floor.SetSize({90.0f, 1.0f, 90.0f});
+    // Walkable only as far as the creatures come from: the bake is the costly part of the build.
+    floor.SetSize({60.0f, 1.0f, 58.0f});
     floor.SetWalkable(true);
     Shape(rt, "Dust", ground, Mesh::Plane(), l.ground, {0.0f, 0.5f, 0.0f}, {9.0f, 1.0f, 9.0f});
 

@@ -45,7 +45,7 @@ TEST(GameEightHits, WhereTheBulletStrikesDecidesAndOnlyALivingCreatureScores) {
     };
     const Case cases[] = {
         {"weak point of a living creature", "Model/Head", false, 1, false},
-        {"body of a living creature", "Model/Torso", false, 0, true},
+        {"body of a living creature", "Model/BodyBox", false, 0, true},
         {"weak point of a body lying dead", "Model/Head", true, 0, false},
     };
     for (const Case& c : cases) {
