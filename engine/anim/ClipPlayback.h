@@ -20,6 +20,10 @@ public:
     // to the owner's children on the next sample, so a builder may add the children afterwards.
     void Start(std::shared_ptr<const AnimationClip> clip);
     void Clear();
+    // Room for the tracks of a clip to be played, made now rather than on its first sample.
+    void Reserve(const AnimationClip* clip) {
+        if (clip && clip->tracks().size() > targets_.capacity()) targets_.reserve(clip->tracks().size());
+    }
 
     // Moves on by `seconds` (negative counts as none), firing the events passed in time order.
     // Stops early when an event starts something else on this playback, or pauses its owner

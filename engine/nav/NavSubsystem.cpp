@@ -22,7 +22,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPolys = 512;
-constexpr int kMaxCorners = 256;
+constexpr int kMaxCorners = NavAgent::kMaxCorners;
 constexpr int kMaxVisited = 16;
 constexpr unsigned short kWalkFlag = 1;
 const float kSearchBox[3] = {2.0f, 4.0f, 2.0f};  // how far from the mesh an end may be
@@ -284,8 +284,6 @@ bool NavSubsystem::Plan(NavAgent& a, Vec3 target) {
     a.arrived_ = false;
     a.corners_.clear();
     a.tail_.clear();
-    a.corners_.reserve(kMaxCorners);  // once: planning again later costs no allocation
-    a.tail_.reserve(kMaxCorners);
     a.next_ = 0;
     if (!ready()) return false;
     const Vec3 here = a.transform().position() - Vec3{0.0f, a.baseOffset_, 0.0f};
