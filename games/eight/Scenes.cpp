@@ -581,12 +581,12 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     pc.Flash = &BuildHitFlash(rt, *rig.head);
     rig.pointer->SetActive(false);  // shown with the menus
 
-    // Health and score, top left and top right of the view.
+    // Health and score low on the left of the view, clear of the menus and the gun.
     const Color gold = Color::FromHex(0xFFE080), red = Color::FromHex(0xFF7060);
-    Caption(rt, *rig.head, "HealthCaption", core::Word("health", "Health"), {-0.55f, 0.62f, 2.0f}, 0.1f, red);
-    pc.HealthViewer = &Caption(rt, *rig.head, "Health", "100", {-0.55f, 0.48f, 2.0f}, 0.16f, red);
-    Caption(rt, *rig.head, "ScoreCaption", core::Word("score", "Score"), {0.55f, 0.62f, 2.0f}, 0.1f, gold);
-    pc.ScoreViewer = &Caption(rt, *rig.head, "Score", "0", {0.55f, 0.48f, 2.0f}, 0.16f, gold);
+    Caption(rt, *rig.head, "HealthCaption", core::Word("health", "Health"), {-0.5f, -0.46f, 2.0f}, 0.1f, red);
+    pc.HealthViewer = &Caption(rt, *rig.head, "Health", "100", {-0.5f, -0.6f, 2.0f}, 0.16f, red);
+    Caption(rt, *rig.head, "ScoreCaption", core::Word("score", "Score"), {-0.12f, -0.46f, 2.0f}, 0.1f, gold);
+    pc.ScoreViewer = &Caption(rt, *rig.head, "Score", "0", {-0.12f, -0.6f, 2.0f}, 0.16f, gold);
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);
     countdown.message->SetText(core::Word("game_8", "Rail Raid"));
