@@ -44,7 +44,9 @@ namespace {
 constexpr int kEnemyLayer = 8;
 constexpr int kBulletLayer = 10;
 constexpr float kEyeHeight = 1.6f;
-constexpr int kEnemyCount = 12;
+// Twenty: creatures hurt the rig only as they reach it, so a player who stops shooting is
+// brought from 100 to 0 by one pool's worth.
+constexpr int kEnemyCount = 20;
 // The stops of the route, riding order, round a ruined square. The rig starts on the way to the first.
 constexpr Vec3 kStops[] = {{0.0f, 0.0f, 10.0f}, {22.0f, 0.0f, 10.0f}, {22.0f, 0.0f, -12.0f}, {0.0f, 0.0f, -12.0f}};
 constexpr Vec3 kStart{0.0f, kEyeHeight, -6.0f};
@@ -500,8 +502,8 @@ void BuildTown(engine::Runtime& rt) {
     GameObject& town = rt.CreateObject("Town");
     Pattern next;
     Ruin(rt, town, kSquareCentre, {9.0f, 4.0f, 8.0f}, 8.0f, next);
-    const Vec3 houses[] = {{-10.0f, 0.0f, 2.0f},  {-9.0f, 0.0f, -18.0f}, {11.0f, 0.0f, 22.0f}, {32.0f, 0.0f, 0.0f},
-                           {33.0f, 0.0f, -22.0f}, {11.0f, 0.0f, -24.0f}, {-14.0f, 0.0f, 18.0f}, {34.0f, 0.0f, 20.0f}};
+    const Vec3 houses[] = {{-10.0f, 0.0f, 2.0f},  {-5.0f, 0.0f, -20.0f}, {11.0f, 0.0f, 22.0f}, {32.0f, 0.0f, 0.0f},
+                           {38.0f, 0.0f, -26.0f}, {11.0f, 0.0f, -24.0f}, {-17.0f, 0.0f, 24.0f}, {38.0f, 0.0f, 24.0f}};
     for (const Vec3& h : houses) Ruin(rt, town, h, {5.0f + 2.0f * next(), 3.0f + 2.0f * next(), 5.0f}, 90.0f * next(), next);
     // A broken tower on the far side.
     GameObject& tower = Shape(rt, "Tower", town, Mesh::Cylinder(), l.stone, {44.0f, 6.0f, -6.0f}, {4.0f, 6.0f, 4.0f});
@@ -627,7 +629,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     for (int i = 0; i < kEnemyCount; ++i) {
         GameObject& creature = BuildCreature(rt, i + 1);
-        creature.transform().SetPosition(kSquareCentre + Vec3{static_cast<float>(i) - 6.0f, 0.0f, -40.0f});
+        creature.transform().SetPosition(kSquareCentre + Vec3{static_cast<float>(i) - 10.0f, 0.0f, -40.0f});
         auto* enemy = creature.Get<GEightEnemyController>();
         enemy->Player = &rig.root->transform();
         enemy->PC = &pc;
