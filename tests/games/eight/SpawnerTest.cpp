@@ -78,10 +78,12 @@ TEST(GameEightSpawner, TheRunSpeedRisesWhileSpawningAndIsNeverReset) {
     t.SilenceTheGun();
     const float start = t.spawner->Speed;
     t.gc->StartGameButton();
-    t.spawner->SpawnEnemy(&Stop(t, 0), 1);
+    t.pc->agent->SetEnabled(false);  // the rig waits here: a one-creature wave, out at once
+    t.spawner->SpawnEnemy(&Stop(t, 1), 1);
     t.h.StepSeconds(30.0f);
+    EXPECT_EQ(t.spawner->SpawnCount, 1);
     const float reached = t.spawner->Speed;
-    EXPECT_NEAR(reached - start, 0.1f, 0.01f) << "one unit per 300 s, also once the wave is out";
+    EXPECT_NEAR(reached - start, 0.1f, 0.002f) << "one unit per 300 s, also once the wave is out";
 
     // Game over: spawning stops and the speed holds; a new run starts from the speed reached.
     for (int i = 0; i < 20; ++i) t.pc->GetHurt();
