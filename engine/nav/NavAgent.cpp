@@ -9,9 +9,6 @@ namespace engine {
 
 void NavAgent::OnEnabled() {
     nav_ = &runtime().EnsureSubsystem<NavSubsystem>(runtime());
-    // Room for the longest way, taken with the scene: planning during play costs no allocation.
-    corners_.reserve(NavSubsystem::kMaxCorners);
-    tail_.reserve(NavSubsystem::kMaxCorners);
 }
 
 void NavAgent::OnDisabled() { ResetPath(); }

@@ -14,6 +14,15 @@ class NavSubsystem;
 
 class NavAgent : public Behaviour {
 public:
+    // The most corners a planned way has. Room for them is made with the agent, so planning,
+    // however often, never asks for memory.
+    static constexpr int kMaxCorners = 256;
+
+    NavAgent() {
+        corners_.reserve(kMaxCorners);
+        tail_.reserve(kMaxCorners);
+    }
+
     float speed() const { return speed_; }
     void SetSpeed(float unitsPerSecond) { speed_ = unitsPerSecond; }
     // Degrees per second.

@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr int kMaxPolys = 512;
+constexpr int kMaxCorners = NavAgent::kMaxCorners;
 constexpr int kMaxVisited = 16;
 constexpr unsigned short kWalkFlag = 1;
 const float kSearchBox[3] = {2.0f, 4.0f, 2.0f};  // how far from the mesh an end may be

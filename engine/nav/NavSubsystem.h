@@ -25,9 +25,6 @@ struct NavSettings {
 
 class NavSubsystem : public Subsystem {
 public:
-    // The most corners a planned way has.
-    static constexpr int kMaxCorners = 256;
-
     explicit NavSubsystem(Runtime& runtime);
     ~NavSubsystem() override;
 
