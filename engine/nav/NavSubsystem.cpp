@@ -124,6 +124,7 @@ void NavSubsystem::SceneUnloading(Runtime&, int) {
 
 void NavSubsystem::SceneActivated(Runtime&, int) {
     if (!impl_->tried) Build();
+    settings_ = NavSettings{};  // a scene's own settings: the next one starts from the defaults
 }
 
 bool NavSubsystem::Build() {

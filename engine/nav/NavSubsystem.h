@@ -29,7 +29,7 @@ public:
     ~NavSubsystem() override;
 
     const NavSettings& settings() const { return settings_; }
-    // Takes effect at the next bake.
+    // Takes effect at the next bake; set by a scene's builder, for that scene only.
     void SetSettings(const NavSettings& s) { settings_ = s; }
 
     // Bakes the mesh from the colliders in the world now. False when there is no walkable floor.

@@ -11,6 +11,7 @@
 #include "engine/anim/ClipPlayer.h"
 #include "engine/audio/Audio.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavSubsystem.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -473,6 +474,11 @@ void BuildTown(engine::Runtime& rt) {
     // Walkable only as far as the creatures come from: the bake is the costly part of the build.
     floor.SetSize({60.0f, 1.0f, 58.0f});
     floor.SetWalkable(true);
+    // Creatures run across an open square between ruins: half-metre cells find every way.
+    engine::NavSettings nav;
+    nav.cellSize = 0.5f;
+    nav.cellHeight = 0.2f;
+    rt.EnsureSubsystem<engine::NavSubsystem>(rt).SetSettings(nav);
     Shape(rt, "Dust", ground, Mesh::Plane(), l.ground, {0.0f, 0.5f, 0.0f}, {9.0f, 1.0f, 9.0f});
 
     // The road the rig rides, stop to stop.
