@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Color.h"
 #include "engine/object/Ref.h"
@@ -23,7 +24,7 @@ class Runtime;
 namespace services {
 
 struct AdCard {
-    std::string title;
+    std::string_view title;  // a text of the service's own, kept for the run
     engine::Color color;
 };
 

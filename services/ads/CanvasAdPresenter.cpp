@@ -18,7 +18,7 @@ constexpr engine::Color kCloseReady = engine::Color::FromHex(0xFFFFFF);
 
 engine::UiRect& Rect(engine::GameObject& o) { return o.Add<engine::UiRect>(); }
 
-engine::Label& AddLabel(engine::GameObject& o, const std::string& text, float size) {
+engine::Label& AddLabel(engine::GameObject& o, std::string_view text, float size) {
     auto& label = o.Add<engine::Label>();
     label.SetText(text);
     label.SetSize(size);

@@ -38,7 +38,7 @@ public:
         runtime.KeepAcrossScenes(root);
         engine::GameObject& body = runtime.CreateObject(kAdCardName, &root.transform());
         body.Add<AdPress>().onPress = std::move(presses.body);
-        runtime.CreateObject(kAdTitleName, &body.transform()).Add<AdText>().text = card.title;
+        runtime.CreateObject(kAdTitleName, &body.transform()).Add<AdText>().text = std::string(card.title);
         countdown_ = &runtime.CreateObject(kAdCountdownName, &body.transform()).Add<AdText>();
         close_ = &runtime.CreateObject(kAdCloseName, &root.transform()).Add<AdPress>();
         close_->onPress = std::move(presses.close);
