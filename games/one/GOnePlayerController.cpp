@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/anim/ClipPlayer.h"
-#include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Preferences.h"
@@ -24,19 +22,7 @@ void GOnePlayerController::OnStart() {
 void GOnePlayerController::OnPhysicsStep() {
     engine::RayHit hit;
     const AimResult aim = AimGun(View ? *View : transform(), time().deltaTime, hit);
-    if (aim == AimResult::Hit) {
-        if (MachineGun) MachineGun->LookAt(hit.point, engine::Vec3::Forward());
-        if (GunAnimation && !GunAnimation->isPlaying()) GunAnimation->Play();
-        if (IsSound && GunSound && !GunSound->enabled()) {
-            GunSound->SetEnabled(true);
-            GunSound->Play();
-        }
-        if (MuzzelEffect && !MuzzelEffect->IsActive()) MuzzelEffect->SetActive(true);
-    } else if (aim == AimResult::Miss) {
-        if (GunAnimation && GunAnimation->isPlaying()) GunAnimation->Stop();
-        if (IsSound && GunSound && GunSound->enabled()) GunSound->SetEnabled(false);
-        if (MuzzelEffect && MuzzelEffect->IsActive()) MuzzelEffect->SetActive(false);
-    }
+    ShowAim(aim, hit, IsSound);
 }
 
 void GOnePlayerController::OnFrame() {
