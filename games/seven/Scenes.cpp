@@ -312,7 +312,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
         o.SetActive(false);
         spawner.Diamonds.push_back(&o.transform());
     }
-    spawnerObject.SetActive(false);  // sending starts with the run
+    // Sending waits for the first run; the spawner is on from the start, so its queues are made
+    // with the scene's first frame rather than when the run begins.
+    spawner.AllowSpawm = false;
     pc.Spawner = &spawner;
 
     rt.CreateObject("LevelReporting").Add<home::LevelReporting>().gg = home::GameTitle::GameSeven;

@@ -18,7 +18,8 @@ TEST(GameSevenRun, CountdownMenuRunAndCrash) {
     r.ToStartMenu();
     EXPECT_TRUE(r.Active("Player/MainMenu"));
     EXPECT_TRUE(r.Active("Player/Head/Pointer/Dot"));
-    EXPECT_FALSE(r.Active("Spawner")) << "nothing is sent before the run";
+    r.h.StepSeconds(2.0f);
+    for (engine::Transform* t : r.spawner->Obstacles) EXPECT_FALSE(t->gameObject().IsActive()) << "nothing is sent before the run";
     EXPECT_FALSE(r.gc->FanceAnimator->enabled());
 
     r.gc->StartGameButton();
