@@ -59,6 +59,7 @@ void AnimationController::AddState(std::string name, std::shared_ptr<const Anima
         log().Error("Animation: " + gameObject().Path() + " already has a state " + name);
         return;
     }
+    playback_.MakeRoomFor(clip.get());
     states_.push_back(State{std::move(name), std::move(clip), speed});
     if (default_ < 0) default_ = 0;
 }

@@ -18,7 +18,12 @@ constexpr float kSlack = 1e-5f;
 constexpr int kMaxLoopsPerStep = 8;
 }  // namespace
 
+void ClipPlayback::MakeRoomFor(const AnimationClip* clip) {
+    if (clip) targets_.reserve(clip->tracks().size());
+}
+
 void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip) {
+    MakeRoomFor(clip.get());
     clip_ = std::move(clip);
     bound_ = false;
     time_ = 0.0f;

@@ -20,6 +20,9 @@ public:
     // to the owner's children on the next sample, so a builder may add the children afterwards.
     void Start(std::shared_ptr<const AnimationClip> clip);
     void Clear();
+    // Room for the transforms a clip's tracks drive, so tying them later allocates nothing
+    // (a controller started off, or a player set up with its clip, switched on in play).
+    void MakeRoomFor(const AnimationClip* clip);
 
     // Moves on by `seconds` (negative counts as none), firing the events passed in time order.
     // Stops early when an event starts something else on this playback, or pauses its owner

@@ -7,6 +7,7 @@ namespace engine {
 void ClipPlayer::SetClip(std::shared_ptr<const AnimationClip> clip) {
     Stop();
     clip_ = std::move(clip);
+    playback_.MakeRoomFor(clip_.get());
 }
 
 void ClipPlayer::Play() {

@@ -13,7 +13,9 @@ class ClipPlayer : public Behaviour {
 public:
     ClipPlayer() = default;
     explicit ClipPlayer(std::shared_ptr<const AnimationClip> clip, bool playOnStart = true)
-        : clip_(std::move(clip)), playOnStart_(playOnStart) {}
+        : clip_(std::move(clip)), playOnStart_(playOnStart) {
+        playback_.MakeRoomFor(clip_.get());
+    }
 
     // A new clip stops the old one; Play starts it.
     void SetClip(std::shared_ptr<const AnimationClip> clip);
