@@ -350,6 +350,7 @@ struct PhysicsWorld::Impl {
         for (std::vector<Pair>* v : {&touching, &current, &carried, &fresh, &sweepPairs, &triggerPairs})
             if (v->capacity() < cs) v->reserve(cs * 2);
         if (events.capacity() < cs) events.reserve(cs * 2);
+        if (leaving.capacity() < cs) leaving.reserve(cs * 2);
     }
 
     void MakeWorld() {
@@ -1353,16 +1354,24 @@ void PhysicsWorld::AddBody(Body& b) {
     s->pending = true;
     m.pendingBodies.push_back(s);
     b.slot_ = s;
-    // Colliders below it may ride on it now.
+    // Colliders below it may ride on it now; room for all of them, those switched off included,
+    // so one switched on in play (a menu's buttons on a rig) rides without allocating.
+    std::size_t riders = 0;
     std::vector<Transform*>& stack = m.walk;
     stack.assign(1, &b.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        for (const auto& comp : t->gameObject().components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_) impl_->MarkPending(*c->slot_);
+        for (const auto& comp : t->gameObject().components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c) continue;
+            ++riders;
+            if (c->slot_) impl_->MarkPending(*c->slot_);
+        }
         for (Transform* child : t->children()) stack.push_back(child);
     }
+    s->solids.reserve(riders);
+    s->triggers.reserve(riders);
 }
 
 void PhysicsWorld::RemoveBody(Body& b) {

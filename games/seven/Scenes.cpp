@@ -259,14 +259,6 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
         cam->SetClipPlanes(0.05f, 200.0f);
     }
     GSevenPlayerController& pc = vr::kit::AddRig<GSevenPlayerController>(rig);
-    // The runner's body: what meets the logs and the diamonds.
-    auto& body = rig.root->Add<engine::Body>();
-    body.SetKinematic(true);
-    body.SetUseGravity(false);
-    auto& box = rig.root->Add<engine::BoxCollider>();
-    box.SetSize({0.6f, 1.6f, 0.6f});
-    box.SetCentre({0.0f, -0.8f, 0.0f});
-    box.SetTrigger(true);
     pc.MoveRange = {-kLaneX, kLaneX};
     pc.Speed = 5.0f;
     pc.Pointer = rig.pointer;
@@ -367,6 +359,16 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
                            true, wide);
     gc.GameOverMenu = &over;
     pc.GameOverMenu = &over;
+
+    // The runner's body, what meets the logs and the diamonds, made last: the menus' buttons
+    // ride on it, and it makes room for them all as it is made.
+    auto& body = rig.root->Add<engine::Body>();
+    body.SetKinematic(true);
+    body.SetUseGravity(false);
+    auto& box = rig.root->Add<engine::BoxCollider>();
+    box.SetSize({0.6f, 1.6f, 0.6f});
+    box.SetCentre({0.0f, -0.8f, 0.0f});
+    box.SetTrigger(true);
 }
 
 }  // namespace
