@@ -19,6 +19,7 @@ constexpr int kMaxLoopsPerStep = 8;
 }  // namespace
 
 void ClipPlayback::Start(std::shared_ptr<const AnimationClip> clip) {
+    MakeRoomFor(clip.get());
     clip_ = std::move(clip);
     bound_ = false;
     time_ = 0.0f;

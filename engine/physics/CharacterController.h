@@ -30,6 +30,10 @@ public:
     // The gap kept between the capsule and what it touches.
     float skinWidth() const { return skinWidth_; }
     void SetSkinWidth(float w) { skinWidth_ = w; }
+    // Layers (bit i: layer i) whose solid colliders stop and push the capsule; the others it
+    // walks through, as a walker a swarm flies into is not shoved along by it.
+    uint32_t blockingLayers() const { return blockingLayers_; }
+    void SetBlockingLayers(uint32_t mask) { blockingLayers_ = mask; }
 
     // Moves by `motion` (world units, not per second). Returns the MoveFlags of what it hit.
     uint32_t Move(Vec3 motion);
@@ -42,6 +46,7 @@ private:
     float height_ = 2.0f;
     float slopeLimit_ = 45.0f;
     float skinWidth_ = 0.01f;
+    uint32_t blockingLayers_ = 0xFFFFFFFFu;
     bool grounded_ = false;
     Vec3 velocity_;
 };

@@ -376,7 +376,7 @@ struct PhysicsWorld::Impl {
             if (v->capacity() < pairs) v->reserve(pairs);
         if (events.capacity() < pairs) events.reserve(pairs);
         if (sweepHits.capacity() < 64) sweepHits.reserve(64);
-        if (leaving.capacity() < 64) leaving.reserve(64);
+        if (leaving.capacity() < std::max<std::size_t>(64, cs * 2)) leaving.reserve(std::max<std::size_t>(64, cs * 2));
     }
 
     void MakeWorld() {
@@ -1378,16 +1378,24 @@ void PhysicsWorld::AddBody(Body& b) {
     s->pending = true;
     m.pendingBodies.push_back(s);
     b.slot_ = s;
-    // Colliders below it may ride on it now.
+    // Colliders below it may ride on it now; room for all of them, those switched off included,
+    // so one switched on in play (a menu's buttons on a rig) rides without allocating.
+    std::size_t riders = 0;
     std::vector<Transform*>& stack = m.walk;
     stack.assign(1, &b.transform());
     while (!stack.empty()) {
         Transform* t = stack.back();
         stack.pop_back();
-        for (const auto& comp : t->gameObject().components())
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_) impl_->MarkPending(*c->slot_);
+        for (const auto& comp : t->gameObject().components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c) continue;
+            ++riders;
+            if (c->slot_) impl_->MarkPending(*c->slot_);
+        }
         for (Transform* child : t->children()) stack.push_back(child);
     }
+    s->solids.reserve(riders);
+    s->triggers.reserve(riders);
 }
 
 void PhysicsWorld::RemoveBody(Body& b) {
@@ -1754,22 +1762,27 @@ Body* PhysicsWorld::AttachedBody(const Collider& c) {
 
 namespace {
 
-// What blocks a walking capsule: solid things that are not part of the walker itself.
-bool Blocks(const btCollisionObject* o, const btCollisionObject* self, const Transform& walker) {
+// What blocks a walking capsule: solid things on its blocking layers (a body by its own object's
+// layer) that are not part of the walker itself.
+bool Blocks(const btCollisionObject* o, const btCollisionObject* self, const Transform& walker, uint32_t layers) {
     if (o == self || !o->hasContactResponse()) return false;
-    if (o->getUserIndex() == kBodyObject)
-        return !static_cast<const BodySlot*>(o->getUserPointer())->body->transform().IsChildOf(walker);
-    const ColliderSlot* s = SlotOf(o, -1);
-    return s && !s->collider->transform().IsChildOf(walker);
+    const Transform* other = nullptr;
+    if (o->getUserIndex() == kBodyObject) {
+        other = &static_cast<const BodySlot*>(o->getUserPointer())->body->transform();
+    } else if (const ColliderSlot* s = SlotOf(o, -1)) {
+        other = &s->collider->transform();
+    }
+    return other && !other->IsChildOf(walker) && (layers & LayerBit(other->gameObject().layer())) != 0;
 }
 
 struct WalkSweep : btCollisionWorld::ConvexResultCallback {
     const btCollisionObject* self = nullptr;
     const Transform* walker = nullptr;
+    uint32_t layers = 0;
     btVector3 direction;
     btVector3 normal;
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker);
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker, layers);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool) override {
         // Surfaces we slide along or move away from do not stop us.
@@ -1785,10 +1798,11 @@ struct WalkSweep : btCollisionWorld::ConvexResultCallback {
 struct Overlaps : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* self = nullptr;
     const Transform* walker = nullptr;
+    uint32_t layers = 0;
     float deepest = 0.0f;
     btVector3 push{0, 0, 0};
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker);
+        return Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), self, *walker, layers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper*, int, int) override {
@@ -1823,6 +1837,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, bool
         WalkSweep cb;
         cb.self = self;
         cb.walker = &walker;
+        cb.layers = cc.blockingLayers();
         cb.direction = Bt(delta.Normalized());
         const btTransform a = Pose(from, Quat::Identity());
         const btTransform b = Pose(from + delta, Quat::Identity());
@@ -1871,6 +1886,7 @@ uint32_t PhysicsWorld::MoveController(CharacterController& cc, Vec3 motion, bool
         Overlaps cb;
         cb.self = self;
         cb.walker = &walker;
+        cb.layers = cc.blockingLayers();
         m.world->contactTest(self, cb);
         if (cb.deepest <= 1e-4f) break;
         const Vec3 push = Ev(cb.push).Normalized();

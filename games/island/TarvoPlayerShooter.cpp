@@ -6,7 +6,6 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/runtime/Runtime.h"
 #include "games/island/IslandWalk.h"
-#include "games/one/AimShow.h"
 
 namespace games::island {
 
@@ -22,7 +21,7 @@ void TarvoPlayerShooter::OnStart() {
 void TarvoPlayerShooter::OnPhysicsStep() {
     engine::RayHit hit;
     const games::one::AimResult aim = AimGun(LookCam ? *LookCam : transform(), time().deltaTime, hit);
-    games::one::ShowAim(*this, aim, hit);
+    ShowAim(aim, hit, IsSound);
 }
 
 void TarvoPlayerShooter::OnFrame() {

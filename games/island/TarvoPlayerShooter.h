@@ -27,10 +27,6 @@ public:
     engine::Transform* LookCam = nullptr;
     engine::Transform* CamRotation = nullptr;
     // mask, Bullet, BulletPoints, RateOfFire, shoot, timer, raytimer and Bullets: the gun's.
-    engine::Transform* MachineGun = nullptr;
-    engine::ClipPlayer* GunAnimation = nullptr;  // optional
-    engine::AudioSource* GunSound = nullptr;     // optional; plays while enabled
-    engine::GameObject* MuzzelEffect = nullptr;  // optional
     bool IsSound = true;
     engine::Vec3 StartPoint;
     engine::Vec3 StartRotation;

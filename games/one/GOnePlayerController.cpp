@@ -7,7 +7,6 @@
 #include "engine/prefs/Preferences.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
-#include "games/one/AimShow.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
 #include "vr/Sdk.h"
@@ -23,7 +22,7 @@ void GOnePlayerController::OnStart() {
 void GOnePlayerController::OnPhysicsStep() {
     engine::RayHit hit;
     const AimResult aim = AimGun(View ? *View : transform(), time().deltaTime, hit);
-    ShowAim(*this, aim, hit);
+    ShowAim(aim, hit, IsSound);
 }
 
 void GOnePlayerController::OnFrame() {

@@ -10,8 +10,6 @@
 #include "vr/PLC.h"
 
 namespace engine {
-class AudioSource;
-class ClipPlayer;
 class DistanceFieldLabel;
 class WorldTextLabel;
 }  // namespace engine
@@ -33,11 +31,8 @@ public:
     engine::WorldTextLabel* ScoreLive = nullptr;
     GOneEnemySpawner* enemySpawner = nullptr;
     engine::Transform* View = nullptr;  // what turns with the player's view; the rig itself when unset
-    // mask, Bullet, BulletPoints, RateOfFire, shoot, timer, raytimer and Bullets: the gun's.
-    engine::Transform* MachineGun = nullptr;
-    engine::ClipPlayer* GunAnimation = nullptr;  // optional
-    engine::AudioSource* GunSound = nullptr;     // optional; plays while enabled
-    engine::GameObject* MuzzelEffect = nullptr;  // optional
+    // mask, Bullet, BulletPoints, RateOfFire, MachineGun, GunAnimation, GunSound, MuzzelEffect,
+    // shoot, timer, raytimer and Bullets: the gun's.
     bool IsSound = true;
 
     // One kill, shown on the live score.

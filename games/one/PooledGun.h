@@ -9,9 +9,14 @@
 // A rig takes it as a second base next to its player rig base, so the gun's fields sit on the rig.
 // The bullet type needs Fire() (launch from where it stands) and must fire itself when its
 // object first becomes active.
+//
+// ShowAim gives the gun the look of the last aim: turned to the hit, barrels spinning, flash
+// and sound on while it hits; still and silent when it misses.
 #include <limits>
 #include <vector>
 
+#include "engine/anim/ClipPlayer.h"
+#include "engine/audio/Audio.h"
 #include "engine/math/Quat.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Physics.h"
@@ -36,6 +41,10 @@ public:
     engine::Template Bullet;  // builds one bullet
     std::vector<engine::Transform*> BulletPoints;
     float RateOfFire = 10.0f;  // shots per second
+    engine::Transform* MachineGun = nullptr;     // optional; turned to the hit point
+    engine::ClipPlayer* GunAnimation = nullptr;  // optional
+    engine::AudioSource* GunSound = nullptr;     // optional; plays while enabled
+    engine::GameObject* MuzzelEffect = nullptr;  // optional
 
     // --- State -----------------------------------------------------------------------------
     bool shoot = false;    // the last aim ray hit something
@@ -62,6 +71,23 @@ public:
         raytimer = 0.0f;
         shoot = engine::Physics::CastRay(eye.position(), eye.forward(), rayLength, mask, hit, aimAtTriggers);
         return shoot ? AimResult::Hit : AimResult::Miss;
+    }
+
+    // After AimGun, on the steps that cast the ray. The sound is switched only when `sound` is on.
+    void ShowAim(AimResult aim, const engine::RayHit& hit, bool sound) {
+        if (aim == AimResult::Hit) {
+            if (MachineGun) MachineGun->LookAt(hit.point, engine::Vec3::Forward());
+            if (GunAnimation && !GunAnimation->isPlaying()) GunAnimation->Play();
+            if (sound && GunSound && !GunSound->enabled()) {
+                GunSound->SetEnabled(true);
+                GunSound->Play();
+            }
+            if (MuzzelEffect && !MuzzelEffect->IsActive()) MuzzelEffect->SetActive(true);
+        } else if (aim == AimResult::Miss) {
+            if (GunAnimation && GunAnimation->isPlaying()) GunAnimation->Stop();
+            if (sound && GunSound && GunSound->enabled()) GunSound->SetEnabled(false);
+            if (MuzzelEffect && MuzzelEffect->IsActive()) MuzzelEffect->SetActive(false);
+        }
     }
 
     // Once per frame. The bullet fired on this frame, or null.

@@ -24,6 +24,7 @@
 #include "games/one/GOneGem.h"
 #include "games/one/GOnePlayerController.h"
 #include "home/LevelReporting.h"
+#include "vr/FaceTheView.h"
 #include "vr/Kit.h"
 
 namespace games::one {
@@ -72,22 +73,6 @@ public:
             p->Clear();
             p->Emit(count);
         }
-    }
-};
-
-// A menu that comes up wherever the player is facing, level with the eyes.
-class FaceTheView : public engine::Behaviour {
-public:
-    engine::Transform* view = nullptr;
-    float distance = 3.0f;
-    void OnEnabled() override {
-        if (!view) return;
-        Vec3 ahead = view->forward();
-        ahead.y = 0.0f;
-        if (ahead.EqualsZero()) return;
-        ahead = ahead.Normalized();
-        transform().SetPosition(view->position() + ahead * distance);
-        transform().SetRotation(Quat::LookRotation(ahead));
     }
 };
 
@@ -151,6 +136,8 @@ const Looks& Look() {
     return looks;
 }
 
+}  // namespace
+
 // --- Templates ----------------------------------------------------------------------------
 
 void BuildBullet(GameObject& o) {
@@ -181,6 +168,8 @@ void BuildBullet(GameObject& o) {
     b.Effect = &impact;
     b.Force = 150.0f;  // 60 m/s after the first step
 }
+
+namespace {
 
 void BuildBat(GameObject& o) {
     engine::Runtime& rt = o.runtime();
@@ -286,8 +275,10 @@ void BuildWorld(engine::Runtime& rt) {
     }
 }
 
+}  // namespace
+
 // The gun rides under the view, lower right; its five muzzles sit round the barrels' tips.
-GameObject& BuildGun(engine::Runtime& rt, GOnePlayerController& pc, GameObject& head) {
+GameObject& BuildGun(engine::Runtime& rt, PooledGun<GOneBulletController>& pc, GameObject& head) {
     const Looks& l = Look();
     GameObject& gun = Child(rt, "MachineGun", head, {0.2f, -0.22f, 0.8f}, {0.6f, 0.6f, 0.6f});
     // Round all the way: the gun turns to its target with a roll of its own, and looks the same.
@@ -334,6 +325,8 @@ GameObject& BuildGun(engine::Runtime& rt, GOnePlayerController& pc, GameObject& 
     pc.MachineGun = &gun.transform();
     return gun;
 }
+
+namespace {
 
 // A label on a small world canvas, for the distance-field UI labels of the menus.
 engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
@@ -448,7 +441,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The game-over menu.
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
-    over.Add<FaceTheView>().view = &rig.head->transform();
+    over.Add<vr::FaceTheView>().view = &rig.head->transform();
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
     Caption(rt, over, "KillsCaption", core::Word("kills", "Kills"), {-0.45f, 0.86f, 0.0f}, 0.14f);
     Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);

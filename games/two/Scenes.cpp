@@ -30,6 +30,7 @@
 #include "games/two/GTwoPlayerController.h"
 #include "games/two/GTwoTiles.h"
 #include "home/LevelReporting.h"
+#include "vr/FaceTheView.h"
 #include "vr/Kit.h"
 #include "vr/VrUiElement.h"
 
@@ -62,24 +63,6 @@ public:
             p.x += time().deltaTime * 0.3f;
             c->SetPosition(p);
         }
-    }
-};
-
-// The game-over panel comes up wherever the player looks, level with the eyes: a runner who
-// fell looking sideways finds it in front of them.
-class GTwoFaceTheView : public engine::Behaviour {
-public:
-    engine::Transform* view = nullptr;
-    float distance = vr::kit::kPointerDistance;
-
-    void OnEnabled() override {
-        if (!view) return;
-        Vec3 ahead = view->forward();
-        ahead.y = 0.0f;
-        if (ahead.EqualsZero()) return;
-        ahead = ahead.Normalized();
-        transform().SetPosition(view->position() + ahead * distance);
-        transform().SetRotation(engine::Quat::LookRotation(ahead));
     }
 };
 
@@ -265,7 +248,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
 
     GameObject& gameOver = Panel(rt, rig, "GameOverUI", {2.0f, 2.0f}, {});
     gameOver.Find("Back")->transform().SetLocalPosition({0.0f, -0.1f, 0.03f});
-    gameOver.Add<GTwoFaceTheView>().view = &rig.head->transform();
+    gameOver.Add<vr::FaceTheView>().view = &rig.head->transform();
     GameObject& title = WorldText(rt, gameOver, "Title", {0.0f, 0.68f, 0.0f}, English("game_over"), 0.2f,
                                   Color::FromHex(0xFF8A8A))
                             .gameObject();

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "engine/anim/AnimationController.h"
+#include "engine/anim/ClipPlayer.h"
+#include "engine/platform/HeapCounter.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -191,6 +193,39 @@ TEST(ControllerPose, TracksOfAMissingChildAreSkippedAndTheRestStillPlay) {
     h.Step(25);
     EXPECT_NEAR(bat->transform().localPosition().x, 2.0f, 1e-4f);
     EXPECT_TRUE(Logged(h.log(), "Bat has no child Tail"));
+}
+
+}  // namespace
+
+namespace {
+
+// A runner's swinging hands, set up switched off while the scene is built and switched on in
+// play: their first swing ties the clip's tracks without touching the heap.
+TEST(AnimationRoom, ASwingSwitchedOnInPlayAllocatesNothing) {
+    if (!engine::HeapCounting()) GTEST_SKIP() << "this build does not count allocations";
+    Harness h{0.02f};
+    AnimationController* anim = nullptr;
+    engine::ClipPlayer* player = nullptr;
+    h.LoadFixture([&](engine::Runtime& rt) {
+        auto& hands = rt.CreateObject("Hands");
+        auto swing = Clip(0.5f, true);
+        for (const char* part : {"Left", "Right", "Elbow"}) {
+            rt.CreateObject(part, &hands.transform());
+            swing->Track(part).PositionKey(0.0f, {}).PositionKey(0.5f, {0, 1, 0});
+        }
+        anim = &hands.Add<AnimationController>();
+        anim->AddState("Run", swing);
+        anim->SetEnabled(false);
+        player = &hands.Add<engine::ClipPlayer>(swing, false);
+    });
+    h.Step(3);
+    const uint64_t before = engine::HeapAllocationsOfThisThread();
+    anim->SetEnabled(true);
+    player->Play();
+    h.Step();
+    EXPECT_EQ(engine::HeapAllocationsOfThisThread() - before, 0u);
+    EXPECT_EQ(anim->currentState(), "Run");
+    EXPECT_GT(h.rt().Find("Hands/Left")->transform().localPosition().y, 0.0f);
 }
 
 }  // namespace

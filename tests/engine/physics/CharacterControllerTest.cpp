@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
 #include "tests/engine/physics/PhysicsFixtures.h"
 #include "tests/support/Harness.h"
 
@@ -65,6 +66,29 @@ TEST_F(Walking, StoppedByAWallAndSlidingAlongIt) {
     EXPECT_NEAR(cc->transform().position().z, 2.0f, 0.03f);
     EXPECT_TRUE(cc->isGrounded());
     EXPECT_NEAR(cc->velocity().x, 0.1f / h.frameTime(), 0.5f);
+}
+
+TEST_F(Walking, WalksThroughWhatIsNotOnItsBlockingLayers) {
+    // A kinematic box on layer 8 overlapping the walker: off its layers it neither stops nor
+    // pushes it; back on them it pushes the walker out.
+    GameObject& swarm = h.rt().CreateObject("Swarm");
+    swarm.SetLayer(8);
+    swarm.transform().SetPosition({0, 1, 0.3f});
+    swarm.Add<Body>().SetKinematic(true);
+    swarm.Add<BoxCollider>().SetSize({1, 1, 1});
+    cc->SetBlockingLayers(~LayerBit(8));
+    h.Step();
+    Walk({0, 0, 0}, 5);
+    EXPECT_NEAR(cc->transform().position().z, 0.0f, 1e-3f);
+    Walk({0, 0, 0.1f}, 10);
+    EXPECT_NEAR(cc->transform().position().z, 1.0f, 0.03f) << "walked on through the box";
+    EXPECT_TRUE(cc->Move({0, 0, 5}) & kHitSides) << "the wall still stops it";
+
+    cc->transform().SetPosition({0, 0, 0});
+    cc->SetBlockingLayers(kAllLayers);
+    h.Step();
+    cc->Move({0, -0.05f, 0});
+    EXPECT_LT(cc->transform().position().z, -0.5f) << "pushed out of the box";
 }
 
 TEST_F(Walking, TeleportsWhileDisabledAndWalksIntoTriggers) {
