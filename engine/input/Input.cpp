@@ -70,7 +70,7 @@ bool Input::GetButtonPressed(std::string_view name) const {
     return name == "Fire1" && (GetKeyPressed(Key::MouseLeft) || GetKeyPressed(Key::LeftControl));
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(float realSeconds) {
     wasHeld_ = held_;
     held_ = next_;
     pointer_ = nextPointer_;
@@ -93,6 +93,7 @@ void Input::BeginFrame() {
         touches_.clear();
     }
     fingerWasDown_ = fingerDown_;
+    touchPress_.Update(fingerDown_, fingerPos_, realSeconds);
 }
 
 }  // namespace engine

@@ -836,6 +836,8 @@ void Renderer::BeginFrame(Runtime& rt) {
         if (CloseButtonRect(w, h).Contains(t.position)) closePressed_ = true;
         if (SettingsButtonRect(w, h).Contains(t.position)) settingsPressed_ = true;
     }
+    // A press on the close button is not also a tap that starts the viewer again on release.
+    if (closePressed_ || settingsPressed_) rt.input().ClaimTouch();
 }
 
 void Renderer::EndFrame(Runtime& rt) {
