@@ -17,6 +17,7 @@
 #include "app/frontend/Window.h"
 #include "app/frontend/WindowHost.h"
 #include "engine/object/GameObject.h"
+#include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Controls.h"
 
@@ -72,20 +73,27 @@ void BM_WindowCost(benchmark::State& state, const char* scene, const std::vector
     }
     rt.LoadSceneNow(scene);
     Prepare(rt, *host, presses, prepareFrames);
-    double cores = 0.0, fps = 0.0;
+    double cores = 0.0, fps = 0.0, pictures = 0.0;
     for (auto _ : state) {
         const int64_t frames0 = rt.time().frameCount;
+        int drawn = 0;
         const double cpu0 = CpuSeconds();
         const auto t0 = Clock::now();
         double wall = 0.0;
-        while (wall < kSeconds && host->RunRealTimeFrame()) wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        while (wall < kSeconds && host->RunRealTimeFrame()) {
+            drawn += host->renderer().drewPicture() ? 1 : 0;
+            wall = std::chrono::duration<double>(Clock::now() - t0).count();
+        }
         cores = (CpuSeconds() - cpu0) / wall;
         fps = static_cast<double>(rt.time().frameCount - frames0) / wall;
+        pictures = static_cast<double>(drawn) / wall;
         state.SetIterationTime(wall);
     }
     state.counters["cores"] = cores;
-    state.counters["fps"] = fps;
-    state.SetLabel(rt.activeSceneName());
+    state.counters["fps"] = fps;              // frames of the game
+    state.counters["pictures_s"] = pictures;  // of them, those that drew a new picture
+    const engine::GameObject* over = rt.Find("Player/GameOverUI");
+    state.SetLabel(rt.activeSceneName() + (over && over->IsActiveInTree() ? ", game over" : ""));
 }
 
 // The hub's home page lies behind the first-open dialogs; the daily bonus is claimed.

@@ -124,6 +124,8 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+            // The window system may have lost what was on the screen.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->Redraw();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 mapper_.ReleaseAll();
                 rt_.input().ReleaseAllKeys();
@@ -203,12 +205,14 @@ bool WindowHost::Step(float dt) {
     stats_.Layout(rt_.screen().width(), rt_.screen().height(), rt_.frameStats(), rt_.activeSceneName());
     mapper_.Update(dt, rt_.input());
     rt_.Frame(dt);
-    window_->Swap();
+    // A picture like the last is still on the screen; only a new one is swapped in.
+    if (renderer_->drewPicture()) window_->Swap();
     return !rt_.application().quitRequested();
 }
 
 std::string WindowHost::Screenshot(const std::string& path) {
     const int w = rt_.screen().width(), h = rt_.screen().height();
+    renderer_->Redraw();
     renderer_->Draw(rt_);
     std::string error = WritePng(path, w, h, renderer_->ReadPixels(w, h));
     if (error.empty()) rt_.log().Debug("Screenshot written to " + path);
