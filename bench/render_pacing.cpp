@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -20,6 +21,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Controls.h"
+#include "games/two/GTwoGameController.h"
 
 namespace {
 
@@ -45,6 +47,28 @@ double CpuSeconds() {
     return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
+// Game Two's runner goes where the player looks: the view is kept on the tile after
+// the one under the runner, as a player follows the path, so the run lasts the whole time.
+void FollowThePath(engine::Runtime& rt, frontend::WindowHost& host) {
+    const engine::GameObject* controller = rt.Find("GameController");
+    const auto* gc = controller ? controller->Get<games::two::GTwoGameController>() : nullptr;
+    const engine::GameObject* player = rt.Find("Player");
+    if (!gc || !player || gc->Bricks.empty()) return;
+    const engine::Vec3 at = player->transform().position();
+    std::size_t nearest = 0;
+    float best = 1e30f;
+    for (std::size_t i = 0; i < gc->Bricks.size(); ++i) {
+        const engine::Vec3 d = gc->Bricks[i]->transform().position() - at;
+        if (const float far = d.x * d.x + d.z * d.z; far < best) {
+            best = far;
+            nearest = i;
+        }
+    }
+    const engine::Vec3 to = gc->Bricks[std::min(nearest + 1, gc->Bricks.size() - 1)]->transform().position() - at;
+    if (to.x * to.x + to.z * to.z < 1e-4f) return;
+    host.mapper().SetView(std::atan2(to.x, to.z) * 57.29578f, -20.0f);
+}
+
 // Presses buttons by path, one every 80 frames (the hub's dialogs and its loading take that
 // long to come up), in fixed frames as fast as they go.
 void Prepare(engine::Runtime& rt, frontend::WindowHost& host, const std::vector<const char*>& presses, int frames) {
@@ -53,6 +77,7 @@ void Prepare(engine::Runtime& rt, frontend::WindowHost& host, const std::vector<
         if (i % 80 == 79 && n < presses.size())
             if (engine::GameObject* o = rt.Find(presses[n]))
                 if (auto* b = o->Get<engine::Button>()) b->Press();
+        FollowThePath(rt, host);
         host.RunFrame(kDt);
     }
 }
@@ -80,7 +105,7 @@ void BM_WindowCost(benchmark::State& state, const char* scene, const std::vector
         const double cpu0 = CpuSeconds();
         const auto t0 = Clock::now();
         double wall = 0.0;
-        while (wall < kSeconds && host->RunRealTimeFrame()) {
+        while (wall < kSeconds && (FollowThePath(rt, *host), host->RunRealTimeFrame())) {
             drawn += host->renderer().drewPicture() ? 1 : 0;
             wall = std::chrono::duration<double>(Clock::now() - t0).count();
         }
