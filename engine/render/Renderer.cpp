@@ -988,7 +988,8 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
     PictureKey(pictureKey_, w, h, stereo);
     const bool same = !redraw_ && g.uploads == g.uploadsAtLastPicture && pictureKey_ == lastPictureKey_ &&
                       g.flat.size() == g.lastFlat.size() &&
-                      std::memcmp(g.flat.data(), g.lastFlat.data(), g.flat.size() * sizeof(FlatVertex)) == 0;
+                      (g.flat.empty() ||
+                       std::memcmp(g.flat.data(), g.lastFlat.data(), g.flat.size() * sizeof(FlatVertex)) == 0);
     if (same) {
         // The window still shows this picture: nothing to draw, nothing to swap.
         drewPicture_ = false;
