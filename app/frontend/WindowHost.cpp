@@ -132,7 +132,7 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             }
             if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) hidden_ = true;
             if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
                 hidden_ = false;
             break;
         case SDL_KEYDOWN:
@@ -173,13 +173,16 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
 void WindowHost::SleepWhileHidden() {
     engine::AudioSystem* audio = rt_.FindSubsystem<engine::AudioSystem>();
     if (audio) audio->SetPaused(true);
+    // What was held is let go; a touch cut short this way is no tap.
     mapper_.ReleaseAll();
     rt_.input().ReleaseAllKeys();
+    rt_.input().ClaimTouch();
     // Blocked on the window system until something happens: no frames, no drawing, no spinning.
     SDL_Event e;
     while (hidden_ && !rt_.application().quitRequested() && SDL_WaitEvent(&e)) HandleEvent(e);
     if (audio) audio->SetPaused(false);
     pacer_.Restart();
+    renderer_->Redraw();
 }
 
 bool WindowHost::RunRealTimeFrame() {

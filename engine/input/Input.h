@@ -56,7 +56,7 @@ public:
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
     // Touch 0 as a tap (a short touch, ended this frame) or a hold (a second of it, this frame).
     const LongPress& touchPress() const { return touchPress_; }
-    // Something took touch 0 as it landed (a button): it is no tap or hold.
+    // Something else took touch 0 (a button it landed on, the app going away): no tap or hold.
     void ClaimTouch() { touchPress_.Cancel(); }
 
     bool gyroSupported() const { return gyroSupported_; }
