@@ -98,6 +98,7 @@ void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo,
     int worstPerEye = 0, uiQuads = 0, views = 0;
     auto frame = [&] {
         HoldMode(renderer, stereo);
+        renderer.Redraw();  // drawn in full every frame, as a picture that changes is
         host->RunFrame(kDt);
         // Reading one pixel waits for the picture to be finished, so the GPU work is timed too.
         benchmark::DoNotOptimize(renderer.ReadPixels(1, 1));

@@ -16,6 +16,7 @@
 #include "vr/GMC.h"
 #include "vr/GyroController.h"
 #include "vr/PLC.h"
+#include "vr/Recenter.h"
 #include "vr/VrUiElement.h"
 
 namespace vr::kit {
@@ -121,6 +122,14 @@ Rig BuildRig(engine::Runtime& rt, Mode mode, Vec3 position, float heading) {
     rig.pointViewer = &Child(rt, "Dot", *rig.pointer);
     rig.pointViewer->transform().SetLocalScale({0.035f, 0.035f, 0.035f});
     rig.pointViewer->Add<engine::MeshRenderer>(engine::Mesh::Sphere(), engine::Material::Unlit(Color::White(), "Pointer"));
+
+    // The recentring's fade: black just past the near plane (0.1 m at most in every scene), so
+    // it covers everything both eyes see, the runner's hands included.
+    GameObject& fade = Child(rt, "Fade", *rig.head, {0.0f, 0.0f, 0.12f});
+    rig.recenter = &rig.head->Add<ViewRecenter>();
+    rig.recenter->gyro = rig.gyro;
+    rig.recenter->fade = &AddSprite(fade, {1.2f, 1.2f}, Color(0.0f, 0.0f, 0.0f, 0.0f));
+    fade.SetActive(false);
 
     GameObject& cover = rt.CreateObject("RigCover");
     ScreenCanvas(cover, 50);

@@ -1,6 +1,7 @@
 #pragma once
 // The pieces every VR scene builder needs, so a game's builder wires only what is its own:
-//   the player rig (head, eye cameras, gaze pointer, gyroscope or head tracking by mode),
+//   the player rig (head, eye cameras, gaze pointer, gyroscope or head tracking by mode, and the
+//   recentring a second's hold of a touch or the trigger asks for),
 //   the countdown objects of the game controller (waiting screen, black cover, mask, labels),
 //   gaze buttons with their progress bars, and menus placed where the pointer reaches them.
 //
@@ -30,6 +31,7 @@ namespace vr {
 class GMC;
 class GyroController;
 class PLC;
+class ViewRecenter;
 class VrUiElement;
 }  // namespace vr
 
@@ -52,6 +54,7 @@ struct Rig {
     engine::GameObject* pointViewer = nullptr;  // "Player/Head/Pointer/Dot": what the player sees
     engine::GameObject* backBlack = nullptr;    // "RigCover/BackBlack": covers a view change
     GyroController* gyro = nullptr;             // phone mode only
+    ViewRecenter* recenter = nullptr;           // on the head: a second's hold recentres the view
     Mode mode = Mode::Phone;
 };
 

@@ -58,7 +58,7 @@ void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera) {
     if (viewer.isInitialized()) {
         if (viewer.closeButtonPressed()) StopXR(rt, mainCamera);
         if (viewer.settingsButtonPressed()) viewer.ScanViewerProfile();
-        if (viewer.triggerHeld()) viewer.Recenter();
+        // The trigger recentres when held for a second, faded, through the rig (ViewRecenter).
         if (viewer.hasNewViewerProfile()) viewer.ReloadViewerProfile();
         viewer.UpdateScreenParameters();
     } else if (ScreenTouched(rt.input())) {
@@ -66,8 +66,6 @@ void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera) {
     }
 }
 
-bool ScreenTouched(const engine::Input& input) {
-    return input.touchCount() > 0 && input.GetTouch(0).phase == engine::TouchPhase::Began;
-}
+bool ScreenTouched(const engine::Input& input) { return input.touchPress().tapped(); }
 
 }  // namespace vr

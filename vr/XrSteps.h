@@ -22,11 +22,12 @@ engine::Sequence StartXR(engine::Runtime& runtime);
 void EnterVR(engine::Behaviour& owner);
 // Stop the subsystems, deinitialise, give the main camera its full-screen view back.
 void StopXR(engine::Runtime& runtime, engine::Camera* mainCamera);
-// Viewer mode, once a frame: the close and settings buttons, the trigger, a new profile and
-// the screen parameters while the viewer runs; otherwise a tap starts it again.
+// Viewer mode, once a frame: the close and settings buttons, a new profile and the screen
+// parameters while the viewer runs; otherwise a tap starts it again.
 void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera);
 
-// Touch 0 came down this frame.
+// A tap ended this frame: a short touch of the screen, let go (one held for a second recentres
+// the view instead, and one that lands on the viewer's buttons is theirs).
 bool ScreenTouched(const engine::Input& input);
 
 }  // namespace vr

@@ -14,6 +14,7 @@ std::vector<std::string> HelpLines() {
         "Left click: touch the screen",
         "A / D: tilt the phone left / right",
         "Space: viewer trigger",
+        "Hold click or Space 1 s: recentre",
         "Escape: back",
         "G: viewer settings (the gear)",
         "F1: show or hide this help",

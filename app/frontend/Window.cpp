@@ -111,7 +111,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
         return nullptr;  // the destructor closes the window
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
-    SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+    // Adaptive vsync lets a late frame go out at once rather than wait a whole refresh.
+    if (!o.vsync) SDL_GL_SetSwapInterval(0);
+    else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     return w;
 }
 
@@ -128,6 +130,12 @@ void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSiz
 void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+int Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    if (SDL_GetWindowDisplayMode(window_, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
 
 void* Window::Loader(const char* name) { return SDL_GL_GetProcAddress(name); }
 

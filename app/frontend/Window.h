@@ -12,7 +12,7 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool resizable = true;
-    bool vsync = true;
+    bool vsync = true;  // adaptive where the driver offers it
 };
 
 // For programs that draw with nobody at the screen (tests, benchmarks): the first call starts a
@@ -34,6 +34,8 @@ public:
     void DrawableSize(int& width, int& height) const;
     void SetSize(int width, int height);
     void Swap();
+    // The display's refresh rate in Hz; 0 when it does not say.
+    int RefreshRate() const;
     // SDL's GL loader, for Renderer::AttachGl.
     static void* Loader(const char* name);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/frontend/Screenshot.h"
+#include "engine/audio/Audio.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/UiSystem.h"
@@ -59,7 +60,7 @@ std::unique_ptr<WindowHost> WindowHost::Open(engine::Runtime& rt, std::string& e
 }
 
 WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::Renderer& r)
-    : rt_(rt), window_(std::move(w)), renderer_(&r) {
+    : rt_(rt), window_(std::move(w)), renderer_(&r), pacer_(window_->RefreshRate()) {
     renderer_->AddOverlay(&help_.drawList());
     renderer_->AddOverlay(&stats_.drawList());
     SyncSize();
@@ -107,77 +108,114 @@ bool WindowHost::OverUi(engine::Vec2 p) const {
 
 void WindowHost::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT:
-                rt_.application().Quit();
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    mapper_.ReleaseAll();
-                    rt_.input().ReleaseAllKeys();
-                }
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP: {
-                const bool down = e.type == SDL_KEYDOWN;
-                const Key k = KeyFromSdl(e.key.keysym.sym);
-                if (k == Key::None) break;
-                if (k == Key::F1 && down && !e.key.repeat) help_.Toggle();
-                if (k == Key::F2 && down && !e.key.repeat) stats_.Toggle();
-                rt_.input().SetKey(k, down);
-                mapper_.KeyChanged(k, down);
-                break;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void WindowHost::HandleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_QUIT:
+            rt_.application().Quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            hidden_ = true;
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            hidden_ = false;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SyncSize();
+            // The window system may have lost what was on the screen.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED) renderer_->Redraw();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                mapper_.ReleaseAll();
+                rt_.input().ReleaseAllKeys();
             }
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                const engine::Vec2 p = ToEnginePixels(e.button.x, e.button.y);
-                MouseButton b = MouseButton::Left;
-                Key k = Key::MouseLeft;
-                if (e.button.button == SDL_BUTTON_RIGHT) { b = MouseButton::Right; k = Key::MouseRight; }
-                else if (e.button.button == SDL_BUTTON_MIDDLE) { b = MouseButton::Middle; k = Key::MouseMiddle; }
-                else if (e.button.button != SDL_BUTTON_LEFT) break;
-                rt_.input().SetKey(k, down);
-                if (down) mapper_.ButtonDown(b, p, OverUi(p));
-                else mapper_.ButtonUp(b, p);
-                break;
-            }
-            case SDL_MOUSEMOTION:
-                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-                mapper_.PointerMoved(ToEnginePixels(e.motion.x, e.motion.y));
-                break;
-            default:
-                break;
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) hidden_ = true;
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_MAXIMIZED || e.window.event == SDL_WINDOWEVENT_EXPOSED)
+                hidden_ = false;
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const Key k = KeyFromSdl(e.key.keysym.sym);
+            if (k == Key::None) break;
+            if (k == Key::F1 && down && !e.key.repeat) help_.Toggle();
+            if (k == Key::F2 && down && !e.key.repeat) stats_.Toggle();
+            rt_.input().SetKey(k, down);
+            mapper_.KeyChanged(k, down);
+            break;
         }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID) break;
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const engine::Vec2 p = ToEnginePixels(e.button.x, e.button.y);
+            MouseButton b = MouseButton::Left;
+            Key k = Key::MouseLeft;
+            if (e.button.button == SDL_BUTTON_RIGHT) { b = MouseButton::Right; k = Key::MouseRight; }
+            else if (e.button.button == SDL_BUTTON_MIDDLE) { b = MouseButton::Middle; k = Key::MouseMiddle; }
+            else if (e.button.button != SDL_BUTTON_LEFT) break;
+            rt_.input().SetKey(k, down);
+            if (down) mapper_.ButtonDown(b, p, OverUi(p));
+            else mapper_.ButtonUp(b, p);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            mapper_.PointerMoved(ToEnginePixels(e.motion.x, e.motion.y));
+            break;
+        default:
+            break;
     }
 }
 
+void WindowHost::SleepWhileHidden() {
+    engine::AudioSystem* audio = rt_.FindSubsystem<engine::AudioSystem>();
+    if (audio) audio->SetPaused(true);
+    // What was held is let go; a touch cut short this way is no tap.
+    mapper_.ReleaseAll();
+    rt_.input().ReleaseAllKeys();
+    rt_.input().ClaimTouch();
+    // Blocked on the window system until something happens: no frames, no drawing, no spinning.
+    SDL_Event e;
+    while (hidden_ && !rt_.application().quitRequested() && SDL_WaitEvent(&e)) HandleEvent(e);
+    if (audio) audio->SetPaused(false);
+    pacer_.Restart();
+    renderer_->Redraw();
+}
+
 bool WindowHost::RunRealTimeFrame() {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const float dt = lastCounter_ ? static_cast<float>(static_cast<double>(now - lastCounter_) /
-                                                       static_cast<double>(SDL_GetPerformanceFrequency()))
-                                  : 1.0f / 60.0f;
-    return RunFrame(std::min(dt, 0.1f));
+    if (rt_.application().quitRequested()) return false;
+    PumpEvents();
+    if (hidden_) SleepWhileHidden();
+    if (rt_.application().quitRequested()) return false;
+    const double dt = pacer_.BeginFrame();
+    const bool going = Step(static_cast<float>(std::min(dt, 0.1)));
+    pacer_.EndFrame();
+    return going;
 }
 
 bool WindowHost::RunFrame(float dt) {
-    lastCounter_ = SDL_GetPerformanceCounter();
     if (rt_.application().quitRequested()) return false;
     PumpEvents();
+    return Step(dt);
+}
+
+bool WindowHost::Step(float dt) {
     FollowOrientation();
     help_.Layout(rt_.screen().width(), rt_.screen().height());
     stats_.Layout(rt_.screen().width(), rt_.screen().height(), rt_.frameStats(), rt_.activeSceneName());
     mapper_.Update(dt, rt_.input());
     rt_.Frame(dt);
-    window_->Swap();
+    // A picture like the last is still on the screen; only a new one is swapped in.
+    if (renderer_->drewPicture()) window_->Swap();
     return !rt_.application().quitRequested();
 }
 
 std::string WindowHost::Screenshot(const std::string& path) {
     const int w = rt_.screen().width(), h = rt_.screen().height();
+    renderer_->Redraw();
     renderer_->Draw(rt_);
     std::string error = WritePng(path, w, h, renderer_->ReadPixels(w, h));
     if (error.empty()) rt_.log().Debug("Screenshot written to " + path);

@@ -7,6 +7,7 @@
 
 #include "app/driver/ScriptDriver.h"
 #include "app/frontend/DeviceMapper.h"
+#include "app/frontend/FramePacer.h"
 #include "app/frontend/HelpOverlay.h"
 #include "app/frontend/StatsOverlay.h"
 #include "app/frontend/Window.h"
@@ -15,6 +16,8 @@ namespace engine {
 class Renderer;
 class Runtime;
 }  // namespace engine
+
+union SDL_Event;
 
 namespace frontend {
 
@@ -30,7 +33,9 @@ public:
 
     // A frame of exactly dt seconds, as scripts and fixed-step runs need.
     bool RunFrame(float dt) override;
-    // A frame as long as the real time since the last one (at most 0.1 s), for a person playing.
+    // A frame as long as the real time since the last one (at most 0.1 s), for a person playing:
+    // paced to the display's refresh rate, and while the window is hidden or minimised (the app
+    // in the background) no frame at all: the sound pauses and the loop sleeps until it shows.
     bool RunRealTimeFrame();
     // Redraws the scene as it stands and writes the window's picture; empty when done.
     std::string Screenshot(const std::string& path);
@@ -44,6 +49,9 @@ public:
 private:
     WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::Renderer& r);
     void PumpEvents();
+    void HandleEvent(const SDL_Event& e);
+    void SleepWhileHidden();
+    bool Step(float dt);
     void FollowOrientation();
     void SyncSize();
     bool OverUi(engine::Vec2 pixel) const;
@@ -55,8 +63,9 @@ private:
     DeviceMapper mapper_;
     HelpOverlay help_;
     StatsOverlay stats_;
+    FramePacer pacer_;
     bool landscape_ = false;
-    uint64_t lastCounter_ = 0;
+    bool hidden_ = false;
 };
 
 }  // namespace frontend

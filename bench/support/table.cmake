@@ -1,6 +1,6 @@
 # Prints one table from Google Benchmark JSON files: cmake -P table.cmake FILE...
 # Scenes are checked against their targets: play worst <= 1 ms, p99 <= 0.22 ms, no allocation
-# after the first frame; a cold build <= 20 ms.
+# after the first frame; a cold build <= 20 ms; an idle window at most half a core.
 function(cell out value width)
   string(LENGTH "${value}" len)
   math(EXPR pad "${width} - ${len}")
@@ -127,6 +127,19 @@ foreach(a RANGE 3 ${last})
       set(verdict "met: ${draws} draws per eye")
       if(draws GREATER 20)
         set(verdict "missed: ${draws} draws per eye")
+      endif()
+    elseif(name MATCHES "^render_pacing: WindowCost/")
+      # 10 s of a window as a person runs it: cores used and frames; idle, at most half a core.
+      figure(cores "${json}" ${i} cores)
+      figure(fps "${json}" ${i} fps)
+      set(verdict "${cores} cores, ${fps} frames/s")
+      if(name MATCHES "idle")
+        over(o "${cores}" 0.5)
+        if(o)
+          set(verdict "missed: ${verdict}")
+        else()
+          set(verdict "met: ${verdict}")
+        endif()
       endif()
     elseif(name MATCHES ": SceneColdBuild/")
       over(o "${worst}" 20)

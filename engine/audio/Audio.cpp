@@ -126,6 +126,10 @@ AudioSystem::~AudioSystem() {
     }
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (backend() == Backend::Device) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 AudioSystem::Backend AudioSystem::backend() {
     if (opener_.joinable()) opener_.join();
     return backend_;

@@ -77,6 +77,10 @@ public:
     // before the window takes the platform down.
     void Shutdown(Runtime&) override { backend(); }
 
+    // The output falls silent and later goes on where it stopped (a hidden window, the app in
+    // the background); no voice moves on meanwhile.
+    void SetPaused(bool paused);
+
     // The output it ended on, once the device has opened or failed to.
     Backend backend();
     std::size_t voiceCount() const;

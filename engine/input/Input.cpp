@@ -75,7 +75,7 @@ bool Input::GetButtonReleased(std::string_view name) const {
     return name == "Fire1" && !GetButton(name) && (GetKeyReleased(Key::MouseLeft) || GetKeyReleased(Key::LeftControl));
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(float realSeconds) {
     wasHeld_ = held_;
     held_ = next_;
     pointer_ = nextPointer_;
@@ -98,6 +98,7 @@ void Input::BeginFrame() {
         touches_.clear();
     }
     fingerWasDown_ = fingerDown_;
+    touchPress_.Update(fingerDown_, fingerPos_, realSeconds);
 }
 
 }  // namespace engine

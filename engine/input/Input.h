@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/input/LongPress.h"
 #include "engine/math/Quat.h"
 #include "engine/math/Vec.h"
 
@@ -56,6 +57,10 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const Touch& GetTouch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
+    // Touch 0 as a tap (a short touch, ended this frame) or a hold (a second of it, this frame).
+    const LongPress& touchPress() const { return touchPress_; }
+    // Something else took touch 0 (a button it landed on, the app going away): no tap or hold.
+    void ClaimTouch() { touchPress_.Cancel(); }
 
     bool gyroSupported() const { return gyroSupported_; }
     bool gyroEnabled() const { return gyroEnabled_; }
@@ -76,8 +81,9 @@ public:
     void SetAttitude(Quat q) { attitude_ = q; }
     void SetAcceleration(Vec3 a) { acceleration_ = a; }
 
-    // Start of frame: turns the fed states into this frame's view.
-    void BeginFrame();
+    // Start of frame: turns the fed states into this frame's view; `realSeconds` is how long the
+    // frame lasts, which times how long a touch is held.
+    void BeginFrame(float realSeconds = 0.0f);
 
 private:
     static std::size_t Index(Key k) { return static_cast<std::size_t>(k); }
@@ -85,6 +91,7 @@ private:
 
     std::array<bool, kKeys> held_{}, wasHeld_{}, next_{};
     std::vector<Touch> touches_;
+    LongPress touchPress_;
     bool fingerDown_ = false, fingerWasDown_ = false;
     Vec2 fingerPos_;
     Vec2 pointer_, nextPointer_;

@@ -218,6 +218,9 @@ struct Renderer::Gpu {
 
     // The frame's flat vertices: each view's world geometry, then the screen's; one upload.
     std::vector<FlatVertex> flat;
+    std::vector<FlatVertex> lastFlat;  // those of the last picture drawn
+    int uploads = 0;                   // texture pages sent so far; a new one changes the picture
+    int uploadsAtLastPicture = -1;
 
     MeshBuffers& Buffers(const Mesh& mesh) {
         auto it = meshes.find(mesh.id());
@@ -261,6 +264,7 @@ struct Renderer::Gpu {
     // (Re)makes the array at least this large; every page is uploaded again.
     void GrowPages(int width, int height, int layers) {
         ++growths;
+        ++uploads;
         if (pages) f.DeleteTextures(1, &pages);
         pageWidth = width;
         pageHeight = height;
@@ -302,6 +306,7 @@ struct Renderer::Gpu {
                 f.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
                 f.TexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, p.layer, t->width, t->height, 1, GL_RED,
                                 GL_UNSIGNED_BYTE, t->pixels.data());
+                ++uploads;
             }
             p.version = t->version;
         }
@@ -838,6 +843,8 @@ void Renderer::BeginFrame(Runtime& rt) {
         if (CloseButtonRect(w, h).Contains(t.position)) closePressed_ = true;
         if (SettingsButtonRect(w, h).Contains(t.position)) settingsPressed_ = true;
     }
+    // A press on the close button is not also a tap that starts the viewer again on release.
+    if (closePressed_ || settingsPressed_) rt.input().ClaimTouch();
 }
 
 void Renderer::EndFrame(Runtime& rt) {
@@ -979,6 +986,24 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
                    q.color, q.uv, q.texture);
         }
     const std::size_t screenCount = g.flat.size() - screenFirst;
+
+    PictureKey(pictureKey_, w, h, stereo);
+    const bool same = !redraw_ && g.uploads == g.uploadsAtLastPicture && pictureKey_ == lastPictureKey_ &&
+                      g.flat.size() == g.lastFlat.size() &&
+                      (g.flat.empty() ||
+                       std::memcmp(g.flat.data(), g.lastFlat.data(), g.flat.size() * sizeof(FlatVertex)) == 0);
+    if (same) {
+        // The window still shows this picture: nothing to draw, nothing to swap.
+        drewPicture_ = false;
+        stats_.drawCalls = lastDrawnStats_.drawCalls;
+        stats_.screenDrawCalls = lastDrawnStats_.screenDrawCalls;
+        stats_.viewDrawCalls.assign(lastDrawnStats_.viewDrawCalls.begin(), lastDrawnStats_.viewDrawCalls.end());
+        return;
+    }
+    drewPicture_ = true;
+    redraw_ = false;
+    g.uploadsAtLastPicture = g.uploads;
+    lastPictureKey_.swap(pictureKey_);
     g.UploadFlat();
 
     f.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -1028,6 +1053,53 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
         ++stats_.screenDrawCalls;
     }
     f.Disable(GL_BLEND);
+    g.lastFlat.swap(g.flat);
+    lastDrawnStats_.drawCalls = stats_.drawCalls;
+    lastDrawnStats_.screenDrawCalls = stats_.screenDrawCalls;
+    lastDrawnStats_.viewDrawCalls.assign(stats_.viewDrawCalls.begin(), stats_.viewDrawCalls.end());
+}
+
+namespace {
+template <class T>
+void Append(std::vector<unsigned char>& key, const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    key.insert(key.end(), bytes, bytes + sizeof value);
+}
+}  // namespace
+
+void Renderer::PictureKey(std::vector<unsigned char>& key, int w, int h, bool stereo) const {
+    key.clear();
+    Append(key, w);
+    Append(key, h);
+    Append(key, stereo);
+    if (stereo) Append(key, profile_);
+    if (!lights_.empty()) {
+        const Light& l = *lights_.front();
+        Append(key, l.direction());
+        Append(key, l.color);
+        Append(key, l.intensity);
+        Append(key, l.ambient);
+    }
+    for (const Pass& p : passes_) {
+        Append(key, p.x);
+        Append(key, p.y);
+        Append(key, p.w);
+        Append(key, p.h);
+        Append(key, p.clearColor);
+        Append(key, p.clearDepth);
+        Append(key, p.clear);
+        Append(key, p.view.viewProjection);
+        Append(key, p.flatFirst);
+        Append(key, p.flatCount);
+        // The instances come with the list's version; a material's look may change by itself.
+        const ViewCache& c = views_[p.cache];
+        Append(key, c.listVersion);
+        for (const ViewCache::Batch& b : c.batches) {
+            Append(key, b.material->color);
+            Append(key, b.material->emission);
+            Append(key, b.material->unlit);
+        }
+    }
 }
 
 // Trails, particles and UI placed in the world, as this view sees them.

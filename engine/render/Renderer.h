@@ -73,7 +73,14 @@ public:
     // members switched off included, so their first coming out in play grows no list.
     void SceneActivated(Runtime& rt, int sceneId) override;
     // Draws the scene as it stands, without moving anything (screenshots redraw with this).
+    // A picture just like the last one drawn is not drawn again: a still screen (a menu nobody
+    // touches) costs next to nothing, which a software rasterizer, or a phone's battery, feels.
     void Draw(Runtime& rt);
+    // Whether the last Draw made a new picture (the window swaps only those).
+    bool drewPicture() const { return drewPicture_; }
+    // The next Draw draws even a picture like the last (the window was uncovered, a screenshot
+    // reads the back buffer, a benchmark times the drawing).
+    void Redraw() { redraw_ = true; }
     // The window's back buffer as RGBA, rows from the bottom; empty without GL.
     std::vector<uint8_t> ReadPixels(int width, int height) const;
     // Figures of the last drawn frame.
@@ -143,6 +150,8 @@ private:
     void CollectScreenLists(Runtime& rt, int w, int h);
     static bool OnScreen(const UiQuad& q, int w, int h);  // quads that would leave no mark are dropped
     void DrawWithGl(Runtime& rt, int w, int h, bool stereo);
+    // The bytes that decide the picture besides the flat vertices: size, views, batches, light.
+    void PictureKey(std::vector<unsigned char>& key, int w, int h, bool stereo) const;
     void GatherWorld(Runtime& rt, const View& v);
     void DrawPass(const Pass& p);
     View MakeView(const Camera& cam, Vec3 eyeOffset, float fov, float aspect) const;
@@ -176,6 +185,11 @@ private:
     std::size_t viewCount_ = 0;      // views drawn so far this frame
     std::size_t lastViewCount_ = 0;
     RenderStats stats_;
+    // The last picture drawn: its key and its figures, for a frame that draws nothing new.
+    std::vector<unsigned char> pictureKey_, lastPictureKey_;
+    RenderStats lastDrawnStats_;
+    bool drewPicture_ = false;
+    bool redraw_ = true;
 
     bool stereo_ = false;
     ViewerProfile profile_;

@@ -710,7 +710,7 @@ void Runtime::Frame(float realSeconds) {
     time_.time += dt;
     ++time_.frameCount;
 
-    input_.BeginFrame();
+    input_.BeginFrame(realSeconds);
     for (Subsystem* s : subsystems_) s->BeginFrame(*this);
     RunPendingStarts();
 

@@ -33,6 +33,7 @@
 #include "vr/FaceTheView.h"
 #include "vr/Kit.h"
 #include "vr/VrUiElement.h"
+#include "vr/XrSteps.h"
 
 namespace games::two {
 
@@ -75,7 +76,7 @@ public:
 
     void OnFrame() override {
         if (!gc || !tutorial || !tutorial->IsActive()) return;
-        if (input().touchCount() > 0 && input().GetTouch(0).phase == engine::TouchPhase::Began) gc->StopTutorial();
+        if (vr::ScreenTouched(input())) gc->StopTutorial();
     }
 };
 

@@ -181,11 +181,14 @@ TEST(ViewerMode, StartsAtZeroStopsOnCloseWithTheFullViewBackAndATapRestartsIt) {
     EXPECT_FLOAT_EQ(f.gc->_mainCamera->fieldOfView(), 60.0f);
     EXPECT_FALSE(f.gc->_mainCamera->aspectFixed());
     f.h.Step(5);
-    EXPECT_FALSE(f.h.log().Contains("Initializing XR...", mark)) << "the same finger does not restart it";
-
     f.h.input().SetFingerUp();
-    f.h.Step();
+    f.h.Step(2);
+    EXPECT_FALSE(f.h.log().Contains("Initializing XR...", mark)) << "the same finger, let go, does not restart it";
+
+    // A tap: a short touch, let go.
     f.h.input().SetFingerDown({270.0f, 480.0f});
+    f.h.Step(2);
+    f.h.input().SetFingerUp();
     f.h.Step(4);
     EXPECT_TRUE(LogInOrder(f.h.log(), kStartLines, mark));
     EXPECT_TRUE(viewer.subsystemsRunning());
@@ -207,6 +210,8 @@ TEST(ViewerMode, AFailedStartIsLoggedAndATapTriesAgain) {
     viewer.settings().failInitialization = false;
     const std::size_t mark = f.h.log().Lines().size();
     f.h.input().SetFingerDown({270.0f, 480.0f});
+    f.h.Step(2);
+    f.h.input().SetFingerUp();
     f.h.Step(4);
     EXPECT_TRUE(LogInOrder(f.h.log(), kStartLines, mark));
 }

@@ -6,6 +6,8 @@
 #include <stb/stb_image.h>
 
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 #include "GlWindow.h"
 #include "app/frontend/Screenshot.h"
@@ -420,5 +422,43 @@ TEST(KeptDrawList, DrawsWhatAFreshListDraws) {
         const std::string path = t.parent ? std::string(t.parent) + "/" + t.name : t.name;
         EXPECT_EQ(rt.Find(path)->Get<MeshRenderer>()->wasDrawn(), fresh.rt().Find(path)->Get<MeshRenderer>()->wasDrawn())
             << t.name;
+    }
+}
+
+// A picture like the last is not drawn again (a still menu costs nothing), and every kind of
+// change draws anew: a move, a material's look, the camera, a light, the window's size.
+TEST(StillPicture, IsDrawnOnceAndAnyChangeDrawsItAgain) {
+    testing_support::Harness h;
+    VR_REQUIRE_WINDOW(win, h.rt(), 160, 90);
+    auto red = Material::Make(Color(1, 0, 0));
+    h.LoadFixture([&](Runtime& rt) {
+        MakeCamera(rt, "Camera", {0, 0, 0});
+        MakeCube(rt, "Cube", {0, 0, 5}, red);
+        rt.CreateObject("Sun").Add<Light>();
+    });
+    Renderer& r = h.rt().EnsureSubsystem<Renderer>();
+    h.Step();
+    EXPECT_TRUE(r.drewPicture());
+    const int calls = r.stats().drawCalls;
+    h.Step();
+    EXPECT_FALSE(r.drewPicture()) << "nothing changed";
+    EXPECT_EQ(r.stats().drawCalls, calls) << "the figures are those of the picture on the screen";
+    EXPECT_TRUE(Near(render_test::Grab(h.rt(), 160, 90).At(80, 45), Color(1, 0, 0), 0.35f));
+
+    Runtime& rt = h.rt();
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"a move", [&] { rt.Find("Cube")->transform().SetPosition({0.5f, 0, 5}); }},
+        {"a material's colour", [&] { red->color = Color(0, 1, 0); }},
+        {"the camera", [&] { rt.Find("Camera")->transform().SetPosition({0, 0.1f, 0}); }},
+        {"the light", [&] { rt.Find("Sun")->Get<Light>()->intensity = 0.5f; }},
+        {"the screen's size", [&] { rt.screen().SetSize(150, 90); }},
+        {"a redraw asked for", [&] { r.Redraw(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        h.Step();
+        EXPECT_TRUE(r.drewPicture()) << what;
+        h.Step();
+        EXPECT_FALSE(r.drewPicture()) << "after " << what;
     }
 }

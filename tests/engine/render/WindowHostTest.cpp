@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "GlWindow.h"
 #include "app/frontend/WindowHost.h"
@@ -94,4 +95,37 @@ TEST(WindowHost, FramesLastWhatTheyAreAskedEvenZero) {
     SDL_Delay(5);
     ASSERT_TRUE(host->RunRealTimeFrame());
     EXPECT_GT(h.rt().time().time, 0.25);
+}
+
+// A hidden window (minimised, the app in the background) runs no frames until it shows again,
+// and the time away is no frame: the first one after it lasts one refresh.
+TEST(WindowHost, AHiddenWindowRunsNoFramesUntilItShowsAgain) {
+    testing_support::Harness h;
+    frontend::UsePrivateDisplay();
+    std::string why;
+    auto host = frontend::WindowHost::Open(h.rt(), why);
+    if (!host) GTEST_SKIP() << "no window: " << why;
+    ASSERT_TRUE(host->RunRealTimeFrame());
+    auto windowEvent = [&](SDL_WindowEventID what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(what);
+        e.window.windowID = SDL_GetWindowID(host->window().handle());
+        SDL_PushEvent(&e);
+    };
+    for (SDL_WindowEventID away : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        const int64_t frames = h.rt().time().frameCount;
+        windowEvent(away);
+        // The window comes back a while later; until then the loop waits on the window system.
+        std::thread back([&] {
+            SDL_Delay(300);
+            windowEvent(away == SDL_WINDOWEVENT_MINIMIZED ? SDL_WINDOWEVENT_RESTORED : SDL_WINDOWEVENT_SHOWN);
+        });
+        const uint64_t before = SDL_GetTicks64();
+        ASSERT_TRUE(host->RunRealTimeFrame());
+        back.join();
+        EXPECT_GE(SDL_GetTicks64() - before, 300u) << "no frame while away";
+        EXPECT_EQ(h.rt().time().frameCount, frames + 1);
+        EXPECT_LT(h.rt().time().unscaledDeltaTime, 0.05f) << "the time away is not a frame";
+    }
 }
