@@ -1,8 +1,17 @@
 #include "engine/object/GameObject.h"
 
+#include <set>
+
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
+
+const std::string& GameObject::KeepTag(std::string_view tag) {
+    // Never destroyed: objects of the last runtime may read their tag at exit.
+    static auto* kept = new std::set<std::string, std::less<>>();
+    const auto it = kept->find(tag);
+    return it != kept->end() ? *it : *kept->emplace(tag).first;
+}
 
 Transform& Component::transform() const { return owner_->transform(); }
 Runtime& Component::runtime() const { return owner_->runtime(); }

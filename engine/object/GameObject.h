@@ -29,9 +29,12 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
-    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    const std::string& tag() const { return *tag_; }
+    // Tags are few and kept once for the run: retagging in play ("Dead", a fallen castle)
+    // allocates nothing once the tag has been used (or named with KeepTag) before.
+    void SetTag(std::string_view tag) { tag_ = &KeepTag(tag); }
+    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
+    static const std::string& KeepTag(std::string_view tag);
     int layer() const { return layer_; }
     void SetLayer(int layer);
 
@@ -95,7 +98,7 @@ private:
     Runtime* runtime_;
     uint64_t id_;
     std::string name_;
-    std::string tag_ = "Untagged";
+    const std::string* tag_ = &KeepTag("Untagged");
     int layer_ = 0;
     bool active_ = true;
     bool removing_ = false;

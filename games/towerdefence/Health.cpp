@@ -7,6 +7,7 @@ namespace games::towerdefence {
 void TowerHP::OnWake() {
     full_ = CastleHp;
     tag_ = gameObject().tag();
+    engine::GameObject::KeepTag("Castle_Destroyed");  // the fall retags in play
 }
 
 void TowerHP::OnEnabled() {
@@ -21,6 +22,7 @@ void TowerHP::OnFrame() {
 void EnemyHp::OnWake() {
     full_ = EnemyHP;
     tag_ = gameObject().tag();
+    engine::GameObject::KeepTag("Dead");
 }
 
 void EnemyHp::OnEnabled() {
