@@ -4,10 +4,12 @@
 
 namespace games::towerdefence {
 
+// Made with the scene: the tag a fall gives in play is kept by then.
+TowerHP::TowerHP() { engine::GameObject::KeepTag("Castle_Destroyed"); }
+
 void TowerHP::OnWake() {
     full_ = CastleHp;
     tag_ = gameObject().tag();
-    engine::GameObject::KeepTag("Castle_Destroyed");  // the fall retags in play
 }
 
 void TowerHP::OnEnabled() {
@@ -19,10 +21,11 @@ void TowerHP::OnFrame() {
     if (CastleHp <= 0 && !gameObject().CompareTag("Castle_Destroyed")) gameObject().SetTag("Castle_Destroyed");
 }
 
+EnemyHp::EnemyHp() { engine::GameObject::KeepTag("Dead"); }
+
 void EnemyHp::OnWake() {
     full_ = EnemyHP;
     tag_ = gameObject().tag();
-    engine::GameObject::KeepTag("Dead");
 }
 
 void EnemyHp::OnEnabled() {
