@@ -77,6 +77,8 @@ public:
     // keepWorld: the object stays where it is in the world; otherwise its local values stay.
     void SetParent(Transform* newParent, bool keepWorld = true);
     int childCount() const { return static_cast<int>(children_.size()); }
+    // Room for `more` children to come (a seat a rider takes in play), so taking them allocates nothing.
+    void ReserveChildren(std::size_t more) { children_.reserve(children_.size() + more); }
     Transform* Child(int i) const;
     const std::vector<Transform*>& children() const { return children_; }
     int siblingIndex() const;

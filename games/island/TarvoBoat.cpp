@@ -14,6 +14,9 @@ void TarvoBoat::OnStart() {
     assert(MyRockets.size() >= EnemyRockets.size() && "one interceptor for each enemy rocket");
     StartPosition = transform().position();
     StartRotation = transform().eulerAngles();
+    // The boat moves between its keeper and the rig as the player boards and leaves.
+    if (_Parent) _Parent->ReserveChildren(1);
+    if (BoatKeeper) BoatKeeper->ReserveChildren(1);
 }
 
 void TarvoBoat::Boat() {

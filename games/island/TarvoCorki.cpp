@@ -6,6 +6,10 @@
 
 namespace games::island {
 
+void TarvoCorki::OnStart() {
+    if (PlayerPoint) PlayerPoint->ReserveChildren(1);  // the rider sits there in play
+}
+
 void TarvoCorki::RideCorki() {
     Player->SetParent(PlayerPoint);
     PlayerController->SetEnabled(false);

@@ -19,6 +19,7 @@ public:
     engine::AnimationController* CorkiAnimator = nullptr;  // the ride on the trigger "start"
     engine::Transform* PlayerLandingPoint = nullptr;
 
+    void OnStart() override;
     void RideCorki();
     void LandPlayer();
 };
