@@ -56,12 +56,9 @@ class BulletMemory {
 public:
     BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
     // Bullet's arrays double as a scene's play fills them: a block of each size waits for them.
-    // As many small blocks again as the scene has colliders and bodies: a vehicle boarded in play
-    // moves its riders' objects, proxies and pairs all at once.
-    static void KeepAhead(std::size_t objects) {
-        Pool().KeepAhead(static_cast<int>(std::min<std::size_t>(64 + 2 * objects, 4096)), 1 << 10);
-        Pool().KeepAhead(16, 16 << 10);
-    }
+    // Room in proportion to the scene's colliders and bodies: a vehicle boarded in play moves its
+    // riders' objects, proxies and pairs all at once, a crowd coming in brings pairs by the dozen.
+    static void KeepRoom(std::size_t objects) { Pool().KeepRoom(std::max<std::size_t>(4 << 20, objects * (8 << 10))); }
 
 private:
     // Never destroyed: Bullet objects that live to the end of the run free into it at exit.
@@ -1330,7 +1327,7 @@ void PhysicsWorld::WarmSpares() {
     for (BodySlot* b : m.spareBodies) m.MakeRoomForRiders(*b);
     for (BodySlot* b : m.bodies) m.MakeRoomForRiders(*b);
     m.MakeRoom();
-    BulletMemory::KeepAhead(m.colliders.size() + m.spareColliders.size() + m.bodies.size() + m.spareBodies.size());
+    BulletMemory::KeepRoom(m.colliders.size() + m.spareColliders.size() + m.bodies.size() + m.spareBodies.size());
 }
 
 void PhysicsWorld::WarmRays() {

@@ -10,9 +10,33 @@ BlockPool::~BlockPool() {
     for (void*& head : free_)
         while (head) {
             void* next = *static_cast<void**>(head);
-            std::free(head);
+            if (!InSlab(head)) std::free(head);
             head = next;
         }
+    for (auto& [slab, size] : slabs_) std::free(slab);
+}
+
+bool BlockPool::InSlab(const void* block) const {
+    const auto* p = static_cast<const char*>(block);
+    for (const auto& [slab, size] : slabs_)
+        if (p >= slab && p < slab + size) return true;
+    return false;
+}
+
+char* BlockPool::Carve(std::size_t bytes) {
+    if (slabs_.empty() || carved_ + bytes > slabs_.back().second) return nullptr;
+    char* block = slabs_.back().first + carved_;
+    carved_ += bytes;
+    return block;
+}
+
+void BlockPool::KeepRoom(std::size_t bytes) {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (!slabs_.empty() && slabs_.back().second - carved_ >= bytes) return;
+    auto* slab = static_cast<char*>(std::malloc(bytes));
+    if (!slab) return;
+    slabs_.emplace_back(slab, bytes);
+    carved_ = 0;
 }
 
 int BlockPool::ClassOf(std::size_t bytes) {
@@ -32,7 +56,8 @@ void* BlockPool::Allocate(std::size_t size, std::size_t alignment) {
             if (head) {
                 block = static_cast<char*>(head);
                 head = *static_cast<void**>(head);
-                --freeCount_[c];
+            } else {
+                block = Carve(std::size_t{64} << c);  // blocks are multiples of 64: carving keeps them aligned
             }
         }
         if (!block) block = static_cast<char*>(std::malloc(std::size_t{64} << c));
@@ -61,23 +86,8 @@ void BlockPool::Free(void* p) {
     void*& head = free_[h.size];
     *reinterpret_cast<void**>(block) = head;
     head = block;
-    ++freeCount_[h.size];
 }
 
-void BlockPool::KeepAhead(int count, std::size_t upTo) {
-    for (int c = 0; c < kClasses; ++c) {
-        const std::size_t bytes = std::size_t{64} << c;
-        const int want = bytes <= upTo ? count : std::max(1, count / 4);
-        std::lock_guard<std::mutex> hold(lock_);
-        while (freeCount_[c] < want) {
-            void* block = std::malloc(bytes);
-            if (!block) return;
-            *static_cast<void**>(block) = free_[c];
-            free_[c] = block;
-            ++freeCount_[c];
-        }
-    }
-}
 
 std::size_t BlockPool::Room(const Header& h, const char* user) {
     return (std::size_t{64} << h.size) - static_cast<std::size_t>(user - static_cast<const char*>(h.base));

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -20,11 +22,12 @@ public:
     void Free(void* p);
     // Keeps the block when its class holds the new size; `oldSize` is what the caller asked for.
     void* Reallocate(void* p, std::size_t oldSize, std::size_t newSize);
-    // Tops the free lists up to `count` blocks of every class up to `upTo` bytes, and to a quarter
-    // as many (at least one) of each class above it: when a scene starts, so that its play finds
-    // the blocks the library asks for as it grows (more bodies, longer contact lists, a glyph of
-    // a new size) already made.
-    void KeepAhead(int count, std::size_t upTo);
+    // Keeps at least `bytes` of room to carve new blocks from when a free list is empty, in a
+    // slab asked of the heap now: when a scene starts, so that its play finds room for what the
+    // library asks for as it grows (more bodies, longer contact lists, a glyph of a new size)
+    // without asking the heap. The system maps a slab's pages as they are first used, so room
+    // kept and never used costs next to nothing.
+    void KeepRoom(std::size_t bytes);
 
 private:
     static constexpr std::size_t kHeader = 16;  // keeps the block's class
@@ -39,10 +42,13 @@ private:
 
     static int ClassOf(std::size_t bytes);
     static std::size_t Room(const Header& h, const char* user);
+    char* Carve(std::size_t bytes);  // from the newest slab; null when it is full
+    bool InSlab(const void* block) const;
 
     std::mutex lock_;
     void* free_[kClasses] = {};
-    int freeCount_[kClasses] = {};
+    std::vector<std::pair<char*, std::size_t>> slabs_;  // the heap's blocks carved from
+    std::size_t carved_ = 0;                             // of the newest slab
 };
 
 }  // namespace engine

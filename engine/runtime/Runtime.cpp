@@ -37,7 +37,7 @@ void* Sequence::promise_type::operator new(std::size_t size) {
     throw std::bad_alloc();
 }
 void Sequence::promise_type::operator delete(void* frame) noexcept { SequenceFrames().Free(frame); }
-void Sequence::promise_type::KeepFramesAhead() { SequenceFrames().KeepAhead(16, 4 << 10); }
+void Sequence::promise_type::KeepFramesAhead() { SequenceFrames().KeepRoom(64 << 10); }
 
 void Sequence::promise_type::unhandled_exception() {
     if (!Runtime::HasCurrent()) return;

@@ -326,7 +326,7 @@ struct FontLibrary::Impl {
 
 std::filesystem::path FontLibrary::DefaultFontsFile() { return AssetPath("fonts.json"); }
 
-void FontLibrary::KeepMemoryAhead() { impl_->blocks.KeepAhead(16, 16 << 10); }
+void FontLibrary::KeepMemoryAhead() { impl_->blocks.KeepRoom(1 << 20); }
 
 FontLibrary& FontLibrary::Shared() {
     static FontLibrary library(DefaultFontsFile());

@@ -58,7 +58,7 @@ public:
         void return_void() noexcept {}
         void unhandled_exception();
 
-        // Frames come from a pool kept ahead at every scene start: starting a sequence in play
+        // Frames come from a pool that keeps room at every scene start: starting a sequence in play
         // (a countdown, the viewer's start) asks the heap for nothing.
         static void* operator new(std::size_t size);
         static void operator delete(void* frame) noexcept;
