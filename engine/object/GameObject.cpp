@@ -1,16 +1,26 @@
 #include "engine/object/GameObject.h"
 
+#include <array>
+#include <cstddef>
+#include <memory_resource>
 #include <set>
+#include <string>
 
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
 
-const std::string& GameObject::KeepTag(std::string_view tag) {
-    // Never destroyed: objects of the last runtime may read their tag at exit.
-    static auto* kept = new std::set<std::string, std::less<>>();
-    const auto it = kept->find(tag);
-    return it != kept->end() ? *it : *kept->emplace(tag).first;
+std::string_view GameObject::KeepTag(std::string_view tag) {
+    // Never destroyed: objects of the last runtime may read their tag at exit. A few hundred
+    // tags fit in the room before the heap is asked.
+    struct Kept {
+        std::array<std::byte, 32 << 10> room;
+        std::pmr::monotonic_buffer_resource arena{room.data(), room.size()};
+        std::pmr::set<std::pmr::string, std::less<>> tags{&arena};
+    };
+    static auto* kept = new Kept;
+    const auto it = kept->tags.find(tag);
+    return it != kept->tags.end() ? *it : *kept->tags.emplace(tag).first;
 }
 
 Transform& Component::transform() const { return owner_->transform(); }

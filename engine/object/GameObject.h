@@ -29,12 +29,12 @@ public:
 
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return *tag_; }
-    // Tags are few and kept once for the run: retagging in play ("Dead", a fallen castle)
-    // allocates nothing once the tag has been used (or named with KeepTag) before.
-    void SetTag(std::string_view tag) { tag_ = &KeepTag(tag); }
-    bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
-    static const std::string& KeepTag(std::string_view tag);
+    std::string_view tag() const { return tag_; }
+    // Tags are few and kept once for the run, in room of their own: tagging in play ("Dead", a
+    // fallen castle, a box's colour) allocates nothing.
+    void SetTag(std::string_view tag) { tag_ = KeepTag(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+    static std::string_view KeepTag(std::string_view tag);
     int layer() const { return layer_; }
     void SetLayer(int layer);
 
@@ -98,7 +98,7 @@ private:
     Runtime* runtime_;
     uint64_t id_;
     std::string name_;
-    const std::string* tag_ = &KeepTag("Untagged");
+    std::string_view tag_ = KeepTag("Untagged");
     int layer_ = 0;
     bool active_ = true;
     bool removing_ = false;

@@ -65,7 +65,7 @@ std::vector<Placed> LastSpawn(const Lanes& l, engine::Transform* frontBefore) {
         const auto& m = b->gameObject().Get<engine::MeshRenderer>()->material();
         std::size_t k = 0;
         while (k < l.mats.size() && l.mats[k] != m) ++k;
-        out.push_back({b->gameObject().tag(), b->position().x < 0 ? 0 : 1, k});
+        out.push_back({std::string(b->gameObject().tag()), b->position().x < 0 ? 0 : 1, k});
         EXPECT_TRUE(b->gameObject().IsActive());
         EXPECT_EQ(b->position().z, 20.0f);
     }
