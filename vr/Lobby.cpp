@@ -49,7 +49,6 @@ void ViewerLoader::OnStart() {
     loader = std::make_unique<services::ViewerRuntimeLoader>(services::ViewerRuntime::Of(runtime()));
     loader->Initialize();
     loader->Start();
-    services::ViewerRuntime::Of(runtime()).PrepareProfileScan();  // the gear opens it in play
 }
 
 void ViewerLoader::ShutDownAndGoHome() {

@@ -4,6 +4,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
+#include "services/viewer/ViewerRuntime.h"
 #include "vr/GyroController.h"
 #include "vr/Kit.h"
 #include "vr/Lobby.h"
@@ -124,6 +125,8 @@ void BuildViewerSetup(engine::Runtime& rt) {
     text.SetText("Gear: choose your viewer    X or back: done");
     text.SetSize(0.18f);
     rt.CreateObject("ViewerLoader").Add<ViewerLoader>();
+    // The gear opens the viewer picker in play: it is made now, hidden, with the scene.
+    services::ViewerRuntime::Of(rt).PrepareProfileScan();
 }
 
 }  // namespace

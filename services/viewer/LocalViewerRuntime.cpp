@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <sstream>
 
 #include "engine/input/DeviceMotion.h"
 #include "engine/platform/Assets.h"
@@ -290,11 +290,10 @@ void LocalViewerRuntime::RefreshPicker() {
     for (std::size_t i = 0; i < profileButtons_.size(); ++i)
         profileButtons_[i]->SetColor(profiles_[i].name == pending_.name ? kChosen : kButton);
     if (separationLabel_) {
-        std::ostringstream text;
-        text.setf(std::ios::fixed);
-        text.precision(1);
-        text << "Eye separation " << pending_.profile.eyeSeparation * 1000.0f << " mm";
-        separationLabel_->SetText(text.str());
+        char text[48];  // made in place: the picker is used in play
+        const int n = std::snprintf(text, sizeof text, "Eye separation %.1f mm",
+                                    static_cast<double>(pending_.profile.eyeSeparation * 1000.0f));
+        separationLabel_->SetText(std::string_view(text, static_cast<std::size_t>(std::clamp(n, 0, int{sizeof text} - 1))));
     }
 }
 
