@@ -54,7 +54,10 @@ int SceneOf(const Collider& c) { return c.gameObject().transform().Root().gameOb
 // of any Bullet allocation, so every block Bullet frees is one of ours.
 class BulletMemory {
 public:
-    BulletMemory() { btAlignedAllocSetCustomAligned(&Allocate, &Free); }
+    BulletMemory() {
+        btAlignedAllocSetCustomAligned(&Allocate, &Free);
+        KeepRoom(0);  // a world made in play (a scene's first collider switched on) finds room too
+    }
     // Bullet's arrays double as a scene's play fills them: a block of each size waits for them.
     // Room in proportion to the scene's colliders and bodies: a vehicle boarded in play moves its
     // riders' objects, proxies and pairs all at once, a crowd coming in brings pairs by the dozen.
