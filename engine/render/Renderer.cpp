@@ -722,8 +722,12 @@ void Renderer::SceneActivated(Runtime& rt, int) {
         }
     });
     MakeRoom(drawables);
-    trails_.reserve(trails);
-    particles_.reserve(particles);
+    // A few more than the scene holds: a game may give an object a trail after the scene starts.
+    trails_.reserve(trails + 16);
+    particles_.reserve(particles + 16);
+    // Cameras and lights that come on in play (a garage's cameras, a lamp) find room too.
+    for (std::vector<Camera*>* v : {&cameras_, &orderedCameras_}) v->reserve(v->size() + 16);
+    lights_.reserve(lights_.size() + 16);
 }
 
 void Renderer::MakeRoom(std::size_t drawables) {
