@@ -16,6 +16,7 @@
 #include "vr/GMC.h"
 #include "vr/GyroController.h"
 #include "vr/PLC.h"
+#include "vr/Props.h"
 #include "vr/VrUiElement.h"
 
 namespace vr::kit {
@@ -35,12 +36,6 @@ engine::SpriteRenderer& AddSprite(GameObject& o, Vec2 size, Color color) {
     s.size = size;
     s.color = color;
     return s;
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    return o;
 }
 
 // Keeps a bar's fill growing from the bar's left end as its width changes.

@@ -19,6 +19,7 @@
 #include "home/BackEvent.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 #include "vr/PLC.h"
 
 namespace games::four {
@@ -29,6 +30,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -57,21 +59,6 @@ struct Looks {
 const Looks& Look() {
     static const Looks looks;
     return looks;
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = Child(rt, name, parent, localPosition);
-    o.transform().SetLocalScale(scale);
-    o.transform().SetLocalRotation(Quat::Euler(euler));
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 // --- The world ------------------------------------------------------------------------------
@@ -232,15 +219,6 @@ engine::AnimationController& AnimateCar(GameObject& car, GFourPlayerController& 
     anim.AddTransition("Rest", "Rest").WhenTrigger(GFourPlayerController::kEnd);
     anim.SetInteger(GFourPlayerController::kLap, GFourPlayerController::kAtRest);
     return anim;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
 }
 
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {

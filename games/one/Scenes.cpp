@@ -25,6 +25,7 @@
 #include "games/one/GOnePlayerController.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::one {
 
@@ -34,6 +35,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -63,18 +65,6 @@ public:
     }
 };
 
-// Emits a burst each time its object is shown (impacts, a bat bursting).
-class BurstOnShow : public engine::Behaviour {
-public:
-    int count = 12;
-    void OnEnabled() override {
-        if (auto* p = gameObject().Get<engine::ParticleSystem>()) {
-            p->Clear();
-            p->Emit(count);
-        }
-    }
-};
-
 // A menu that comes up wherever the player is facing, level with the eyes.
 class FaceTheView : public engine::Behaviour {
 public:
@@ -90,38 +80,6 @@ public:
         transform().SetRotation(Quat::LookRotation(ahead));
     }
 };
-
-class Spin : public engine::Behaviour {
-public:
-    float degreesPerSecond = 90.0f;
-    void OnFrame() override { transform().Rotate(Vec3::Up(), degreesPerSecond * time().deltaTime, engine::Space::World); }
-};
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, localPosition, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float size, float lifetime) {
-    auto& p = o.Add<engine::ParticleSystem>();
-    p.color = color;
-    p.speed = speed;
-    p.size = size;
-    p.lifetime = lifetime;
-    p.spread = 180.0f;
-    p.gravity = {0.0f, -3.0f, 0.0f};
-    return p;
-}
 
 struct Looks {
     std::shared_ptr<Material> batSkin = Material::Make(Color::FromHex(0x7A5A86), "BatSkin");
@@ -333,32 +291,6 @@ GameObject& BuildGun(engine::Runtime& rt, GOnePlayerController& pc, GameObject& 
 
     pc.MachineGun = &gun.transform();
     return gun;
-}
-
-// A label on a small world canvas, for the distance-field UI labels of the menus.
-engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
-                                      float size, Color color) {
-    GameObject& holder = Child(rt, name, parent, at, {0.004f, 0.004f, 0.004f});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(size);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
-    return label;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
 }
 
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
