@@ -27,6 +27,7 @@
 #include "games/eight/GEightEnemySpawner.h"
 #include "games/eight/GEightGameController.h"
 #include "games/eight/GEightPlayerController.h"
+#include "games/one/GunBullet.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
 #include "vr/Props.h"
@@ -305,34 +306,12 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
 // --- The gun --------------------------------------------------------------------------------
 
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.1f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    auto& sparks = Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.3f);
-    sparks.gravity = {0.0f, -4.0f, 0.0f};
-    sparks.maxParticles = 16;
-    impact.Add<BurstOnShow>().count = 10;
-    impact.SetActive(false);
-    auto& b = o.Add<GEightBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    games::one::BuildGunBullet<GEightBulletController>(o, Look().bullet, kBulletLayer, 0.1f, [](GameObject& impact) {
+        auto& sparks = Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.3f);
+        sparks.gravity = {0.0f, -4.0f, 0.0f};
+        sparks.maxParticles = 16;
+        impact.Add<BurstOnShow>().count = 10;
+    });
 }
 
 // A boxy machine gun under the view, lower right, with five muzzles round its snout.

@@ -26,6 +26,7 @@
 #include "games/island/TarvoPlayerController.h"
 #include "games/island/TarvoPlayerShooter.h"
 #include "games/one/GOneBulletController.h"
+#include "games/one/GunBullet.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
 
@@ -249,32 +250,10 @@ void BuildScenery(engine::Runtime& rt, const Plan& plan) {
     }
 }
 
-// Game One's bullet, in the island's colours.
+// Game One's bullet, in the island's colours; its impact shows nothing.
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.12f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    impact.SetActive(false);
-    auto& b = o.Add<games::one::GOneBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    games::one::BuildGunBullet<games::one::GOneBulletController>(o, Look().bullet, kBulletLayer, 0.12f,
+                                                                 [](GameObject&) {});
 }
 
 // The gun under the view, lower right, with its five muzzles round the barrel's tip.

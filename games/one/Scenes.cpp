@@ -18,6 +18,7 @@
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "games/one/GOneBulletController.h"
+#include "games/one/GunBullet.h"
 #include "games/one/GOneEnemy.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
@@ -112,32 +113,10 @@ const Looks& Look() {
 // --- Templates ----------------------------------------------------------------------------
 
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.12f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.35f);
-    impact.Add<BurstOnShow>().count = 8;
-    impact.SetActive(false);
-    auto& b = o.Add<GOneBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    BuildGunBullet<GOneBulletController>(o, Look().bullet, kBulletLayer, 0.12f, [](GameObject& impact) {
+        Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.35f);
+        impact.Add<BurstOnShow>().count = 8;
+    });
 }
 
 void BuildBat(GameObject& o) {
