@@ -27,7 +27,7 @@
 #include "games/eight/GEightEnemySpawner.h"
 #include "games/eight/GEightGameController.h"
 #include "games/eight/GEightPlayerController.h"
-#include "games/one/GunBullet.h"
+#include "games/one/GunParts.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
 #include "vr/Props.h"

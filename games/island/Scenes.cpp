@@ -26,7 +26,7 @@
 #include "games/island/TarvoPlayerController.h"
 #include "games/island/TarvoPlayerShooter.h"
 #include "games/one/GOneBulletController.h"
-#include "games/one/GunBullet.h"
+#include "games/one/GunParts.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
 
@@ -276,11 +276,7 @@ void BuildGun(engine::Runtime& rt, TarvoPlayerShooter& ps, GameObject& head) {
     Shape(rt, "Ring", barrel, Mesh::Cylinder(), l.gold, {0.0f, 0.0f, 0.24f}, {0.1f, 0.015f, 0.1f})
         .transform()
         .SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
-    auto spin = std::make_shared<engine::AnimationClip>(0.24f, true);
-    engine::TransformTrack& track = spin->Track("Barrel");
-    for (int k = 0; k <= 3; ++k)
-        track.RotationKey(0.08f * static_cast<float>(k), Quat::Euler(0.0f, 0.0f, 120.0f * static_cast<float>(k)));
-    ps.GunAnimation = &gun.Add<engine::ClipPlayer>(spin, false);
+    ps.GunAnimation = &games::one::AddBarrelSpin(gun);
     GameObject& flash = Shape(rt, "MuzzleFlash", gun, Mesh::Sphere(), l.flash, {0.0f, 0.0f, 0.42f}, {0.16f, 0.16f, 0.28f});
     flash.SetActive(false);
     ps.MuzzelEffect = &flash;

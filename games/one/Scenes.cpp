@@ -18,7 +18,7 @@
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "games/one/GOneBulletController.h"
-#include "games/one/GunBullet.h"
+#include "games/one/GunParts.h"
 #include "games/one/GOneEnemy.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
@@ -247,11 +247,7 @@ GameObject& BuildGun(engine::Runtime& rt, GOnePlayerController& pc, GameObject& 
         .SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
 
     // The barrels turn while the gun fires.
-    auto spin = std::make_shared<engine::AnimationClip>(0.24f, true);
-    engine::TransformTrack& track = spin->Track("Barrel");
-    for (int k = 0; k <= 3; ++k)
-        track.RotationKey(0.08f * static_cast<float>(k), Quat::Euler(0.0f, 0.0f, 120.0f * static_cast<float>(k)));
-    pc.GunAnimation = &gun.Add<engine::ClipPlayer>(spin, false);
+    pc.GunAnimation = &AddBarrelSpin(gun);
 
     GameObject& flash = Child(rt, "MuzzleFlash", gun, {0.0f, 0.0f, 0.42f});
     Shape(rt, "Core", flash, Mesh::Sphere(), l.flash, {}, {1.0f, 1.0f, 1.0f}).Add<Flicker>();

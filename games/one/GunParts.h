@@ -1,11 +1,14 @@
 #pragma once
-// The pooled gun's bullet, as every game with that gun builds it: a small glowing capsule on a
-// light body without gravity, a short trail, and an inactive "Impact" child for the hit effect,
-// driven by the game's bullet controller (GOneBulletController or one like it).
+// Parts of the pooled gun that every game carrying it builds alike: the bullet (a small glowing
+// capsule on a light body without gravity, a short trail, and an inactive "Impact" child for the
+// hit effect, driven by the game's bullet controller) and the barrels' turn while it fires.
 #include <memory>
 #include <utility>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/ClipPlayer.h"
 #include "engine/math/Color.h"
+#include "engine/math/Quat.h"
 #include "engine/object/GameObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
@@ -45,6 +48,18 @@ Controller& BuildGunBullet(engine::GameObject& o, std::shared_ptr<engine::Materi
     b.Effect = &impact;
     b.Force = 150.0f;  // 60 m/s after the first step
     return b;
+}
+
+// The barrels (the gun's child "Barrel") turn a third of a round every 0.08 s, looped; the gun's
+// aim plays the clip while it hits.
+inline engine::ClipPlayer& AddBarrelSpin(engine::GameObject& gun) {
+    auto spin = std::make_shared<engine::AnimationClip>(0.24f, true);
+    engine::TransformTrack& track = spin->Track("Barrel");
+    for (int k = 0; k <= 3; ++k) {
+        const float step = static_cast<float>(k);
+        track.RotationKey(0.08f * step, engine::Quat::Euler(0.0f, 0.0f, 120.0f * step));
+    }
+    return gun.Add<engine::ClipPlayer>(spin, false);
 }
 
 }  // namespace games::one
