@@ -146,8 +146,7 @@ void RegisterVrScenes() {
     engine::SceneRegistry::Add("Lobby", [](engine::Runtime& rt) { BuildLobby(rt, kit::Mode::Phone); });
     engine::SceneRegistry::Add("LobbyCB", [](engine::Runtime& rt) { BuildLobby(rt, kit::Mode::Viewer); });
     engine::SceneRegistry::Add(kViewerSetupScene, BuildViewerSetup);
-    engine::SceneRegistry::Add(kDemoScene, [](engine::Runtime& rt) { BuildDemo(rt, kit::Mode::Viewer); });
-    engine::SceneRegistry::Add(std::string(kDemoScene) + ".1", [](engine::Runtime& rt) { BuildDemo(rt, kit::Mode::Phone); });
+    kit::RegisterModes(kDemoScene, BuildDemo);
 }
 
 }  // namespace vr

@@ -487,8 +487,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kStart);
     const Color dusk = Color::FromHex(0xC48A62);
-    rig.left->SetClearColor(dusk);
-    rig.right->SetClearColor(dusk);
+    SetClearColor(rig, dusk);
     GEightPlayerController& pc = vr::kit::AddRig<GEightPlayerController>(rig);
     // The rig's body: what the stops, the gems and the creatures' reach feel passing.
     rig.root->SetTag("Player");
@@ -622,8 +621,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameEightScenes() {
-    engine::SceneRegistry::Add("8", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("8.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("8", BuildGame);
 }
 
 }  // namespace games::eight

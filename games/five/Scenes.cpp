@@ -275,8 +275,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // The walker comes in by the south walk, towards the fountain.
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, {0.0f, kEyeHeight, -12.0f});
     const Color sky = Color::FromHex(0x9CCBEA);
-    rig.left->SetClearColor(sky);
-    rig.right->SetClearColor(sky);
+    SetClearColor(rig, sky);
     GFivePlayerController& pc = vr::kit::AddRig<GFivePlayerController>(rig);
     rig.pointer->SetActive(false);  // nothing to press
     auto& agent = rig.root->Add<engine::NavAgent>();
@@ -309,8 +308,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameFiveScenes() {
-    engine::SceneRegistry::Add("5", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("5.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("5", BuildGame);
 }
 
 }  // namespace games::five

@@ -230,8 +230,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // The lobby: the player on the garage floor with the lap buttons before him.
     vr::kit::Rig lobby = vr::kit::BuildRig(rt, mode, kGarageEyes, kGarageHeading);
     lobby.root->SetName("LobbyPlayer");
-    lobby.left->SetClearColor(sky);
-    lobby.right->SetClearColor(sky);
+    SetClearColor(lobby, sky);
     vr::kit::AddRig<vr::PLC>(lobby);
     lobby.pointer->SetActive(false);  // shown when the countdown ends
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, lobby);
@@ -249,8 +248,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     ride.root->transform().SetParent(&holder.transform(), false);
     ride.root->transform().SetLocalPosition({});
     ride.root->transform().SetLocalRotation(Quat::Identity());
-    ride.left->SetClearColor(sky);
-    ride.right->SetClearColor(sky);
+    SetClearColor(ride, sky);
     // On the car, not in the hidden rig: its start-up reads the sound setting with the scene.
     GFourPlayerController& pc = car.Add<GFourPlayerController>();
     vr::kit::WireRig(pc, ride);
@@ -323,8 +321,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameFourScenes() {
-    engine::SceneRegistry::Add("4", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("4.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("4", BuildGame);
 }
 
 }  // namespace games::four

@@ -300,8 +300,7 @@ IslandRig BuildIslandRig(engine::Runtime& rt, const Plan& plan) {
     r.parts = vr::kit::BuildRig(rt, vr::kit::Mode::Viewer, plan.start.at() + Vec3{0.0f, kEyeHeight, 0.0f},
                                 plan.start.heading);
     const Color sky = Color::FromHex(0x8CCBEF);
-    r.parts.left->SetClearColor(sky);
-    r.parts.right->SetClearColor(sky);
+    vr::kit::SetClearColor(r.parts, sky);
     GameObject& root = *r.parts.root;
     root.SetTag("Player");
     r.controller = &root.Add<engine::CharacterController>();

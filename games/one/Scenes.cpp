@@ -275,8 +275,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kEyes);
     const Color night = Color::FromHex(0x0C1024);
-    rig.left->SetClearColor(night);
-    rig.right->SetClearColor(night);
+    SetClearColor(rig, night);
     GOnePlayerController& pc = vr::kit::AddRig<GOnePlayerController>(rig);
     // The player's body: what a bat must reach.
     rig.root->SetTag("Player");
@@ -404,8 +403,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameOneScenes() {
-    engine::SceneRegistry::Add("1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("1.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("1", BuildGame);
 }
 
 }  // namespace games::one

@@ -385,8 +385,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameSixScenes() {
-    engine::SceneRegistry::Add("6", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("6.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("6", BuildGame);
 }
 
 }  // namespace games::six

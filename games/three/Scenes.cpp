@@ -287,8 +287,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kEyes);
     const Color night = Color::FromHex(0x070A18);
-    rig.left->SetClearColor(night);
-    rig.right->SetClearColor(night);
+    SetClearColor(rig, night);
     GThreePlayerController& pc = vr::kit::AddRig<GThreePlayerController>(rig);
     pc.MoveRange = {-kMoveRange, kMoveRange};
     pc.Pointer = rig.pointer;
@@ -433,8 +432,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameThreeScenes() {
-    engine::SceneRegistry::Add("3", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("3.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("3", BuildGame);
 }
 
 }  // namespace games::three

@@ -302,8 +302,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameTwoScenes() {
-    engine::SceneRegistry::Add("2", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("2.1", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("2", BuildScene);
 }
 
 }  // namespace games::two
