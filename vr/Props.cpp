@@ -6,6 +6,7 @@
 #include "engine/math/Quat.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
@@ -38,6 +39,14 @@ engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const s
     t.SetSize(size);
     t.color = color;
     return t;
+}
+
+engine::SpriteRenderer& Pane(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
+                             engine::Vec2 size, Color color) {
+    auto& pane = Child(rt, name, parent, at).Add<engine::SpriteRenderer>();
+    pane.size = size;
+    pane.color = color;
+    return pane;
 }
 
 engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,

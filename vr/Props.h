@@ -19,6 +19,7 @@ class Material;
 class Mesh;
 class ParticleSystem;
 class Runtime;
+class SpriteRenderer;
 class WorldTextLabel;
 }  // namespace engine
 
@@ -37,6 +38,11 @@ engine::GameObject& Shape(engine::Runtime& rt, const std::string& name, engine::
 engine::WorldTextLabel& Caption(engine::Runtime& rt, engine::GameObject& parent, const std::string& name,
                                 const std::string& text, engine::Vec3 at, float size,
                                 engine::Color color = engine::Color::White());
+
+// A flat coloured pane facing the viewer: the dark back of a menu or panel, so the world does
+// not show through its words.
+engine::SpriteRenderer& Pane(engine::Runtime& rt, engine::GameObject& parent, const std::string& name,
+                             engine::Vec3 at, engine::Vec2 size, engine::Color color);
 
 // A distance-field label centred on a small world canvas of `area` units, shrunk by `scale`: the
 // crisp numbers of the game-over menus.

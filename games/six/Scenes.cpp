@@ -256,12 +256,8 @@ GameObject& BuildCraft(Build& b, GameObject& root, GSixPlayerController& pc) {
     return craft;
 }
 
-GameObject& Backdrop(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, Vec3 at) {
-    GameObject& back = Child(rt, "Backdrop", menu, at);
-    auto& sprite = back.Add<engine::SpriteRenderer>();
-    sprite.size = size;
-    sprite.color = Color(0.07f, 0.12f, 0.22f, 0.85f);
-    return back;
+void Backdrop(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, Vec3 at) {
+    Pane(rt, menu, "Backdrop", at, size, Color(0.07f, 0.12f, 0.22f, 0.85f));
 }
 
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {

@@ -175,9 +175,7 @@ engine::DistanceFieldLabel& Label(engine::Runtime& rt, GameObject& parent, const
 
 // A dark pane behind a menu, so the stage does not show through its words.
 void MenuBack(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, float middle) {
-    auto& back = Child(rt, "Back", menu, {0.0f, middle, 0.05f}).Add<engine::SpriteRenderer>();
-    back.size = size;
-    back.color = Color(0.04f, 0.05f, 0.12f, 0.85f);
+    Pane(rt, menu, "Back", {0.0f, middle, 0.05f}, size, Color(0.04f, 0.05f, 0.12f, 0.85f));
 }
 
 void BuildStage(engine::Runtime& rt) {
@@ -383,9 +381,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The how-to-play panel, over the lanes for the first seconds of a game.
     GameObject& tutorial = Child(rt, "Tutorial", *rig.root, {0.0f, 0.55f, 3.2f});
-    auto& back = Child(rt, "Back", tutorial, {0.0f, 0.0f, 0.02f}).Add<engine::SpriteRenderer>();
-    back.size = {1.5f, 0.5f};
-    back.color = Color(0.05f, 0.06f, 0.14f, 0.85f);
+    Pane(rt, tutorial, "Back", {0.0f, 0.0f, 0.02f}, {1.5f, 0.5f}, Color(0.05f, 0.06f, 0.14f, 0.85f));
     auto& howTo = Caption(rt, tutorial, "Text",
                           core::Word("gamethree_tutorial", "Tilt to slide. Smash the red and blue boxes, dodge the black ones."),
                           {}, 0.085f);

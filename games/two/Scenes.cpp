@@ -180,10 +180,7 @@ GameObject& BuildHands(engine::Runtime& rt, GameObject& head, GTwoPlayerControll
 GameObject& Panel(engine::Runtime& rt, const vr::kit::Rig& rig, const std::string& name, engine::Vec2 size, Vec3 lift) {
     GameObject& menu = vr::kit::BuildMenu(rt, name, rig, 0.0f, false);
     menu.transform().SetLocalPosition(menu.transform().localPosition() + lift);
-    GameObject& back = Child(rt, "Back", menu, {0.0f, 0.0f, 0.03f});
-    auto& sprite = back.Add<engine::SpriteRenderer>();
-    sprite.size = size;
-    sprite.color = Color(0.09f, 0.14f, 0.26f, 0.88f);
+    Pane(rt, menu, "Back", {0.0f, 0.0f, 0.03f}, size, Color(0.09f, 0.14f, 0.26f, 0.88f));
     return menu;
 }
 
