@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -16,6 +17,7 @@
 #include "vr/GMC.h"
 #include "vr/GyroController.h"
 #include "vr/PLC.h"
+#include "vr/Props.h"
 #include "vr/Recenter.h"
 #include "vr/VrUiElement.h"
 
@@ -36,12 +38,6 @@ engine::SpriteRenderer& AddSprite(GameObject& o, Vec2 size, Color color) {
     s.size = size;
     s.color = color;
     return s;
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    return o;
 }
 
 // Keeps a bar's fill growing from the bar's left end as its width changes.
@@ -77,6 +73,16 @@ engine::DistanceFieldLabel& HudLabel(engine::Runtime& rt, GameObject& hud, const
 }  // namespace
 
 Vec3 Direction(float heading, float pitch) { return Quat::Euler(-pitch, heading, 0.0f) * Vec3::Forward(); }
+
+void SetClearColor(const Rig& rig, Color sky) {
+    rig.left->SetClearColor(sky);
+    rig.right->SetClearColor(sky);
+}
+
+void RegisterModes(const std::string& name, void (*build)(engine::Runtime&, Mode)) {
+    engine::SceneRegistry::Add(name, [build](engine::Runtime& rt) { build(rt, Mode::Viewer); });
+    engine::SceneRegistry::Add(name + ".1", [build](engine::Runtime& rt) { build(rt, Mode::Phone); });
+}
 
 Rig BuildRig(engine::Runtime& rt, Mode mode, Vec3 position, float heading) {
     Rig rig;

@@ -58,6 +58,12 @@ struct Rig {
     Mode mode = Mode::Phone;
 };
 
+// Both eyes clear to the scene's sky colour.
+void SetClearColor(const Rig& rig, engine::Color sky);
+
+// Registers a game's two scenes: `name` in viewer mode and `name`.1 in phone mode.
+void RegisterModes(const std::string& name, void (*build)(engine::Runtime&, Mode));
+
 // A rig standing at `position`, facing `heading` degrees (0: along +z).
 Rig BuildRig(engine::Runtime& rt, Mode mode, engine::Vec3 position, float heading = 0.0f);
 // Puts the rig component (PLC or a class derived from it) on the rig's root, wired to its

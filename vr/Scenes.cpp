@@ -8,6 +8,7 @@
 #include "vr/GyroController.h"
 #include "vr/Kit.h"
 #include "vr/Lobby.h"
+#include "vr/Props.h"
 #include "vr/VrUiElement.h"
 
 namespace vr {
@@ -17,13 +18,6 @@ using engine::GameObject;
 using engine::Vec3;
 
 namespace {
-
-class Spin : public engine::Behaviour {
-public:
-    Vec3 axis = Vec3::Up();
-    float degreesPerSecond = 45.0f;
-    void OnFrame() override { transform().Rotate(axis, degreesPerSecond * time().deltaTime); }
-};
 
 void BuildDemo(engine::Runtime& rt, kit::Mode mode) {
     rt.screen().SetOrientation(engine::Orientation::LandscapeLeft);
@@ -46,7 +40,9 @@ void BuildDemo(engine::Runtime& rt, kit::Mode mode) {
         t.transform().SetPosition(Vec3{0.0f, 1.6f, 0.0f} + kit::Direction(-40.0f + 40.0f * i, 12.0f) * 6.0f);
         t.transform().SetLocalScale({0.8f, 0.8f, 0.8f});
         t.Add<engine::MeshRenderer>(engine::Mesh::Cube(), engine::Material::Make(colours[i], "Target"));
-        t.Add<Spin>().degreesPerSecond = 30.0f + 20.0f * i;
+        auto& spin = t.Add<kit::Spin>();
+        spin.degreesPerSecond = 30.0f + 20.0f * i;
+        spin.space = engine::Space::Self;
     }
     gc.Targets = &targets;
 
@@ -153,8 +149,7 @@ void RegisterVrScenes() {
     engine::SceneRegistry::Add("Lobby", [](engine::Runtime& rt) { BuildLobby(rt, kit::Mode::Phone); });
     engine::SceneRegistry::Add("LobbyCB", [](engine::Runtime& rt) { BuildLobby(rt, kit::Mode::Viewer); });
     engine::SceneRegistry::Add(kViewerSetupScene, BuildViewerSetup);
-    engine::SceneRegistry::Add(kDemoScene, [](engine::Runtime& rt) { BuildDemo(rt, kit::Mode::Viewer); });
-    engine::SceneRegistry::Add(std::string(kDemoScene) + ".1", [](engine::Runtime& rt) { BuildDemo(rt, kit::Mode::Phone); });
+    kit::RegisterModes(kDemoScene, BuildDemo);
 }
 
 }  // namespace vr

@@ -27,8 +27,10 @@
 #include "games/eight/GEightEnemySpawner.h"
 #include "games/eight/GEightGameController.h"
 #include "games/eight/GEightPlayerController.h"
+#include "games/one/GunParts.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::eight {
 
@@ -39,6 +41,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -52,21 +55,6 @@ constexpr int kEnemyCount = 20;
 constexpr Vec3 kStops[] = {{0.0f, 0.0f, 10.0f}, {22.0f, 0.0f, 10.0f}, {22.0f, 0.0f, -12.0f}, {0.0f, 0.0f, -12.0f}};
 constexpr Vec3 kStart{0.0f, kEyeHeight, -6.0f};
 constexpr Vec3 kSquareCentre{11.0f, 0.0f, -1.0f};
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, localPosition, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
 
 struct Looks {
     std::shared_ptr<Material> ground = Material::Make(Color::FromHex(0x6B5B45), "Dust");
@@ -98,17 +86,6 @@ const Looks& Look() {
     static const Looks looks;
     return looks;
 }
-
-// A burst of sparks each time its object is shown: a bullet's impact.
-class SparksOnShow : public engine::Behaviour {
-public:
-    void OnEnabled() override {
-        if (auto* p = gameObject().Get<engine::ParticleSystem>()) {
-            p->Clear();
-            p->Emit(10);
-        }
-    }
-};
 
 // --- The creatures' clips -------------------------------------------------------------------
 
@@ -329,39 +306,12 @@ GameObject& BuildCreature(engine::Runtime& rt, int number) {
 // --- The gun --------------------------------------------------------------------------------
 
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.1f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    auto& sparks = impact.Add<engine::ParticleSystem>();
-    sparks.color = Color::FromHex(0xFFB040);
-    sparks.speed = 3.0f;
-    sparks.size = 0.06f;
-    sparks.lifetime = 0.3f;
-    sparks.spread = 180.0f;
-    sparks.gravity = {0.0f, -4.0f, 0.0f};
-    sparks.maxParticles = 16;
-    impact.Add<SparksOnShow>();
-    impact.SetActive(false);
-    auto& b = o.Add<GEightBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    games::one::BuildGunBullet<GEightBulletController>(o, Look().bullet, kBulletLayer, 0.1f, [](GameObject& impact) {
+        auto& sparks = Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.3f);
+        sparks.gravity = {0.0f, -4.0f, 0.0f};
+        sparks.maxParticles = 16;
+        impact.Add<BurstOnShow>().count = 10;
+    });
 }
 
 // A boxy machine gun under the view, lower right, with five muzzles round its snout.
@@ -518,31 +468,6 @@ void BuildTown(engine::Runtime& rt) {
 
 // --- Menus and labels -----------------------------------------------------------------------
 
-engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
-                                      float size, Color color) {
-    GameObject& holder = Child(rt, name, parent, at, {0.004f, 0.004f, 0.004f});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(size);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
-    return label;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 // A red veil over the view, shown for a moment on every hit the rig takes.
 engine::ClipPlayer& BuildHitFlash(engine::Runtime& rt, GameObject& head) {
     GameObject& flash = Child(rt, "HitFlash", head);
@@ -562,8 +487,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kStart);
     const Color dusk = Color::FromHex(0xC48A62);
-    rig.left->SetClearColor(dusk);
-    rig.right->SetClearColor(dusk);
+    SetClearColor(rig, dusk);
     GEightPlayerController& pc = vr::kit::AddRig<GEightPlayerController>(rig);
     // The rig's body: what the stops, the gems and the creatures' reach feel passing.
     rig.root->SetTag("Player");
@@ -697,8 +621,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameEightScenes() {
-    engine::SceneRegistry::Add("8", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("8.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("8", BuildGame);
 }
 
 }  // namespace games::eight

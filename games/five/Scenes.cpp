@@ -14,6 +14,7 @@
 #include "games/five/GFivePlayerController.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::five {
 
@@ -23,6 +24,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -53,21 +55,6 @@ struct Looks {
 const Looks& Look() {
     static const Looks looks;
     return looks;
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = Child(rt, name, parent, localPosition);
-    o.transform().SetLocalScale(scale);
-    o.transform().SetLocalRotation(Quat::Euler(euler));
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 // Something the walk goes round: a box the navigation mesh keeps clear of.
@@ -288,8 +275,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // The walker comes in by the south walk, towards the fountain.
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, {0.0f, kEyeHeight, -12.0f});
     const Color sky = Color::FromHex(0x9CCBEA);
-    rig.left->SetClearColor(sky);
-    rig.right->SetClearColor(sky);
+    SetClearColor(rig, sky);
     GFivePlayerController& pc = vr::kit::AddRig<GFivePlayerController>(rig);
     rig.pointer->SetActive(false);  // nothing to press
     auto& agent = rig.root->Add<engine::NavAgent>();
@@ -322,8 +308,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameFiveScenes() {
-    engine::SceneRegistry::Add("5", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("5.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("5", BuildGame);
 }
 
 }  // namespace games::five

@@ -19,6 +19,7 @@
 #include "home/BackEvent.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 #include "vr/PLC.h"
 
 namespace games::four {
@@ -29,6 +30,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -57,21 +59,6 @@ struct Looks {
 const Looks& Look() {
     static const Looks looks;
     return looks;
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale, Vec3 euler = {}) {
-    GameObject& o = Child(rt, name, parent, localPosition);
-    o.transform().SetLocalScale(scale);
-    o.transform().SetLocalRotation(Quat::Euler(euler));
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 // --- The world ------------------------------------------------------------------------------
@@ -234,15 +221,6 @@ engine::AnimationController& AnimateCar(GameObject& car, GFourPlayerController& 
     return anim;
 }
 
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     rt.screen().SetOrientation(engine::Orientation::LandscapeLeft);
     BuildWorld(rt);
@@ -252,8 +230,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     // The lobby: the player on the garage floor with the lap buttons before him.
     vr::kit::Rig lobby = vr::kit::BuildRig(rt, mode, kGarageEyes, kGarageHeading);
     lobby.root->SetName("LobbyPlayer");
-    lobby.left->SetClearColor(sky);
-    lobby.right->SetClearColor(sky);
+    SetClearColor(lobby, sky);
     vr::kit::AddRig<vr::PLC>(lobby);
     lobby.pointer->SetActive(false);  // shown when the countdown ends
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, lobby);
@@ -271,8 +248,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     ride.root->transform().SetParent(&holder.transform(), false);
     ride.root->transform().SetLocalPosition({});
     ride.root->transform().SetLocalRotation(Quat::Identity());
-    ride.left->SetClearColor(sky);
-    ride.right->SetClearColor(sky);
+    SetClearColor(ride, sky);
     // On the car, not in the hidden rig: its start-up reads the sound setting with the scene.
     GFourPlayerController& pc = car.Add<GFourPlayerController>();
     vr::kit::WireRig(pc, ride);
@@ -345,8 +321,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameFourScenes() {
-    engine::SceneRegistry::Add("4", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("4.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("4", BuildGame);
 }
 
 }  // namespace games::four

@@ -28,25 +28,9 @@ const Looks& Look() {
     return looks;
 }
 
-void Spin::OnFrame() { transform().Rotate(Vec3::Up(), degreesPerSecond * time().deltaTime, engine::Space::World); }
-
 void Bob::OnFrame() {
     phase_ += speed * time().deltaTime;
     transform().SetLocalPosition(base_ + Vec3{0.0f, height * std::sin(phase_), 0.0f});
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition, Vec3 scale) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, localPosition, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 void BuildGround(engine::Runtime& rt, float radius, float reach, Color grass, bool walkable) {

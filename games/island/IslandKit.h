@@ -10,6 +10,7 @@
 #include "engine/object/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "vr/Props.h"
 
 namespace engine {
 class Runtime;
@@ -56,11 +57,10 @@ struct Looks {
 };
 const Looks& Look();
 
-// A child object, and one with a mesh.
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f});
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale);
+// The scene builders' props: a child object, one with a mesh, and the turning key or gem.
+using vr::kit::Child;
+using vr::kit::Shape;
+using vr::kit::Spin;
 
 // The sea round the island, the beach and the grass; a floor to walk on, the shallows round the
 // beach included, walled in `reach` units out so nobody walks off the world. The floor is the
@@ -81,13 +81,6 @@ GameObject& BuildKey(engine::Runtime& rt, const std::string& name, Vec3 at);
 GameObject& BuildChest(engine::Runtime& rt, Vec3 at, float heading);
 // The goal arrow, pointing along its forward.
 GameObject& BuildArrow(engine::Runtime& rt, GameObject& parent, Vec3 localPosition);
-
-// Turns about the world's up axis.
-class Spin : public engine::Behaviour {
-public:
-    float degreesPerSecond = 90.0f;
-    void OnFrame() override;
-};
 
 // Rises and sinks gently (the arrow, the diamonds' glow).
 class Bob : public engine::Behaviour {

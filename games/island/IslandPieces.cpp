@@ -38,6 +38,8 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using namespace kit;
+using vr::kit::BurstOnShow;
+using vr::kit::Sparks;
 
 namespace {
 
@@ -53,29 +55,6 @@ public:
         transform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, side * sweep * std::sin(phase)));
     }
 };
-
-// A burst each time its object is shown.
-class BurstOnShow : public engine::Behaviour {
-public:
-    int count = 24;
-    void OnEnabled() override {
-        if (auto* p = gameObject().Get<engine::ParticleSystem>()) {
-            p->Clear();
-            p->Emit(count);
-        }
-    }
-};
-
-engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float size, float lifetime) {
-    auto& p = o.Add<engine::ParticleSystem>();
-    p.color = color;
-    p.speed = speed;
-    p.size = size;
-    p.lifetime = lifetime;
-    p.spread = 180.0f;
-    p.gravity = {0.0f, -3.0f, 0.0f};
-    return p;
-}
 
 engine::BoxCollider& Zone(GameObject& o, Vec3 size, Vec3 centre = {}) {
     auto& box = o.Add<engine::BoxCollider>();

@@ -26,6 +26,7 @@
 #include "games/island/TarvoPlayerController.h"
 #include "games/island/TarvoPlayerShooter.h"
 #include "games/one/GOneBulletController.h"
+#include "games/one/GunParts.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
 
@@ -249,32 +250,10 @@ void BuildScenery(engine::Runtime& rt, const Plan& plan) {
     }
 }
 
-// Game One's bullet, in the island's colours.
+// Game One's bullet, in the island's colours; its impact shows nothing.
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.12f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    impact.SetActive(false);
-    auto& b = o.Add<games::one::GOneBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    games::one::BuildGunBullet<games::one::GOneBulletController>(o, Look().bullet, kBulletLayer, 0.12f,
+                                                                 [](GameObject&) {});
 }
 
 // The gun under the view, lower right, with its five muzzles round the barrel's tip.
@@ -297,11 +276,7 @@ void BuildGun(engine::Runtime& rt, TarvoPlayerShooter& ps, GameObject& head) {
     Shape(rt, "Ring", barrel, Mesh::Cylinder(), l.gold, {0.0f, 0.0f, 0.24f}, {0.1f, 0.015f, 0.1f})
         .transform()
         .SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
-    auto spin = std::make_shared<engine::AnimationClip>(0.24f, true);
-    engine::TransformTrack& track = spin->Track("Barrel");
-    for (int k = 0; k <= 3; ++k)
-        track.RotationKey(0.08f * static_cast<float>(k), Quat::Euler(0.0f, 0.0f, 120.0f * static_cast<float>(k)));
-    ps.GunAnimation = &gun.Add<engine::ClipPlayer>(spin, false);
+    ps.GunAnimation = &games::one::AddBarrelSpin(gun);
     GameObject& flash = Shape(rt, "MuzzleFlash", gun, Mesh::Sphere(), l.flash, {0.0f, 0.0f, 0.42f}, {0.16f, 0.16f, 0.28f});
     flash.SetActive(false);
     ps.MuzzelEffect = &flash;
@@ -325,8 +300,7 @@ IslandRig BuildIslandRig(engine::Runtime& rt, const Plan& plan) {
     r.parts = vr::kit::BuildRig(rt, vr::kit::Mode::Viewer, plan.start.at() + Vec3{0.0f, kEyeHeight, 0.0f},
                                 plan.start.heading);
     const Color sky = Color::FromHex(0x8CCBEF);
-    r.parts.left->SetClearColor(sky);
-    r.parts.right->SetClearColor(sky);
+    vr::kit::SetClearColor(r.parts, sky);
     GameObject& root = *r.parts.root;
     root.SetTag("Player");
     r.controller = &root.Add<engine::CharacterController>();

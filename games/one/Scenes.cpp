@@ -18,6 +18,7 @@
 #include "engine/text/Labels.h"
 #include "engine/ui/Canvas.h"
 #include "games/one/GOneBulletController.h"
+#include "games/one/GunParts.h"
 #include "games/one/GOneEnemy.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
@@ -26,6 +27,7 @@
 #include "home/LevelReporting.h"
 #include "vr/FaceTheView.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::one {
 
@@ -35,6 +37,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -63,50 +66,6 @@ public:
         transform().SetLocalRotation(Quat::Euler(0.0f, 0.0f, random().Range(0.0f, 90.0f)));
     }
 };
-
-// Emits a burst each time its object is shown (impacts, a bat bursting).
-class BurstOnShow : public engine::Behaviour {
-public:
-    int count = 12;
-    void OnEnabled() override {
-        if (auto* p = gameObject().Get<engine::ParticleSystem>()) {
-            p->Clear();
-            p->Emit(count);
-        }
-    }
-};
-
-class Spin : public engine::Behaviour {
-public:
-    float degreesPerSecond = 90.0f;
-    void OnFrame() override { transform().Rotate(Vec3::Up(), degreesPerSecond * time().deltaTime, engine::Space::World); }
-};
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 localPosition, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, localPosition, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float size, float lifetime) {
-    auto& p = o.Add<engine::ParticleSystem>();
-    p.color = color;
-    p.speed = speed;
-    p.size = size;
-    p.lifetime = lifetime;
-    p.spread = 180.0f;
-    p.gravity = {0.0f, -3.0f, 0.0f};
-    return p;
-}
 
 struct Looks {
     std::shared_ptr<Material> batSkin = Material::Make(Color::FromHex(0x7A5A86), "BatSkin");
@@ -141,32 +100,10 @@ const Looks& Look() {
 // --- Templates ----------------------------------------------------------------------------
 
 void BuildBullet(GameObject& o) {
-    engine::Runtime& rt = o.runtime();
-    const Looks& l = Look();
-    o.SetName("Bullet");
-    o.SetTag("Fire");
-    o.SetLayer(kBulletLayer);
-    auto& body = o.Add<engine::Body>();
-    body.SetUseGravity(false);
-    body.SetMass(0.05f);
-    auto& box = o.Add<engine::BoxCollider>();
-    box.SetSize({0.08f, 0.08f, 0.3f});
-    o.Add<engine::MeshRenderer>(Mesh::Capsule(), l.bullet);
-    o.transform().SetLocalScale({0.05f, 0.05f, 0.12f});
-    auto& trail = o.Add<engine::TrailRenderer>();
-    trail.time = 0.12f;
-    trail.startWidth = 0.05f;
-    trail.color = Color::FromHex(0xFFD060);
-    GameObject& impact = rt.CreateObject("Impact", &o.transform());
-    Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.35f);
-    impact.Add<BurstOnShow>().count = 8;
-    impact.SetActive(false);
-    auto& b = o.Add<GOneBulletController>();
-    b.BulletBody = &body;
-    b.collider = &box;
-    b.Tail = &trail;
-    b.Effect = &impact;
-    b.Force = 150.0f;  // 60 m/s after the first step
+    BuildGunBullet<GOneBulletController>(o, Look().bullet, kBulletLayer, 0.12f, [](GameObject& impact) {
+        Sparks(impact, Color::FromHex(0xFFB040), 3.0f, 0.06f, 0.35f);
+        impact.Add<BurstOnShow>().count = 8;
+    });
 }
 
 namespace {
@@ -301,11 +238,7 @@ GameObject& BuildGun(engine::Runtime& rt, PooledGun<GOneBulletController>& pc, G
         .SetLocalRotation(Quat::Euler(90.0f, 0.0f, 0.0f));
 
     // The barrels turn while the gun fires.
-    auto spin = std::make_shared<engine::AnimationClip>(0.24f, true);
-    engine::TransformTrack& track = spin->Track("Barrel");
-    for (int k = 0; k <= 3; ++k)
-        track.RotationKey(0.08f * static_cast<float>(k), Quat::Euler(0.0f, 0.0f, 120.0f * static_cast<float>(k)));
-    pc.GunAnimation = &gun.Add<engine::ClipPlayer>(spin, false);
+    pc.GunAnimation = &AddBarrelSpin(gun);
 
     GameObject& flash = Child(rt, "MuzzleFlash", gun, {0.0f, 0.0f, 0.42f});
     Shape(rt, "Core", flash, Mesh::Sphere(), l.flash, {}, {1.0f, 1.0f, 1.0f}).Add<Flicker>();
@@ -328,32 +261,6 @@ GameObject& BuildGun(engine::Runtime& rt, PooledGun<GOneBulletController>& pc, G
 
 namespace {
 
-// A label on a small world canvas, for the distance-field UI labels of the menus.
-engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
-                                      float size, Color color) {
-    GameObject& holder = Child(rt, name, parent, at, {0.004f, 0.004f, 0.004f});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(size);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
-    return label;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     const Looks& l = Look();
     rt.screen().SetOrientation(engine::Orientation::LandscapeLeft);
@@ -361,8 +268,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kEyes);
     const Color night = Color::FromHex(0x0C1024);
-    rig.left->SetClearColor(night);
-    rig.right->SetClearColor(night);
+    SetClearColor(rig, night);
     GOnePlayerController& pc = vr::kit::AddRig<GOnePlayerController>(rig);
     // The player's body: what a bat must reach.
     rig.root->SetTag("Player");
@@ -490,8 +396,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameOneScenes() {
-    engine::SceneRegistry::Add("1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("1.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("1", BuildGame);
 }
 
 }  // namespace games::one

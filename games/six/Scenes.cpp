@@ -34,6 +34,7 @@
 #include "home/LevelReporting.h"
 #include "services/viewer/HeadPose.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::six {
 
@@ -45,6 +46,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 // Where the player waits with the menus: on a dock above the sea, behind the field.
 constexpr Vec3 kLobby{0.0f, 62.0f, -62.0f};
@@ -60,13 +62,6 @@ constexpr float kCellScale = 2.0f;
 constexpr float kPillarLength = 30.0f;  // local; 60 tall, so every pillar crosses the flight height
 
 const Color kSky = Color::FromHex(0x9FD4F5);
-
-// The propeller turns all the time.
-class Spin : public engine::Behaviour {
-public:
-    float degreesPerSecond = 1440.0f;
-    void OnFrame() override { transform().Rotate(Vec3::Forward(), degreesPerSecond * time().deltaTime); }
-};
 
 // A cylinder one across and one long along z: a pillar's girth is its x and y scale, its length
 // its z scale, and no turned child under that uneven scale.
@@ -92,21 +87,6 @@ Draw FixedPattern(uint32_t seed) {
         const float u = static_cast<float>(*state >> 8) / static_cast<float>((1u << 24) - 1u);
         return lo + (hi - lo) * u;
     };
-}
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 at, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, at, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
 }
 
 struct Looks {
@@ -256,7 +236,11 @@ GameObject& BuildCraft(Build& b, GameObject& root, GSixPlayerController& pc) {
     GameObject& propeller = Child(rt, "Propeller", air, {0.0f, 0.0f, 0.92f});
     Shape(rt, "Blade1", propeller, Mesh::Cube(), l.dark, {}, {0.08f, 0.9f, 0.03f});
     Shape(rt, "Blade2", propeller, Mesh::Cube(), l.dark, {}, {0.9f, 0.08f, 0.03f});
-    propeller.Add<Spin>();
+    // The propeller turns all the time.
+    auto& spin = propeller.Add<Spin>();
+    spin.degreesPerSecond = 1440.0f;
+    spin.axis = Vec3::Forward();
+    spin.space = engine::Space::Self;
 
     GameObject& blast = Child(rt, "Blast", root, kCraftAt);
     auto& p = blast.Add<engine::ParticleSystem>();
@@ -272,39 +256,8 @@ GameObject& BuildCraft(Build& b, GameObject& root, GSixPlayerController& pc) {
     return craft;
 }
 
-// A label on a small world canvas, for the distance-field labels of the game-over menu.
-engine::DistanceFieldLabel& MenuLabel(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
-                                      Color color) {
-    GameObject& holder = Child(rt, name, parent, at, {0.004f, 0.004f, 0.004f});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(60.0f);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
-    label.SetText("0");
-    return label;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
-GameObject& Backdrop(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, Vec3 at) {
-    GameObject& back = Child(rt, "Backdrop", menu, at);
-    auto& sprite = back.Add<engine::SpriteRenderer>();
-    sprite.size = size;
-    sprite.color = Color(0.07f, 0.12f, 0.22f, 0.85f);
-    return back;
+void Backdrop(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, Vec3 at) {
+    Pane(rt, menu, "Backdrop", at, size, Color(0.07f, 0.12f, 0.22f, 0.85f));
 }
 
 void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
@@ -389,8 +342,10 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.35f, 0.0f}, 0.26f, Color::FromHex(0xFF8070));
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.55f, 1.05f, 0.0f}, 0.13f);
     Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.55f, 1.05f, 0.0f}, 0.13f);
-    pc.MenuScoreView = &MenuLabel(rt, over, "Score", {-0.55f, 0.82f, 0.0f}, Color::White());
-    pc.MenuHighScoreView = &MenuLabel(rt, over, "MaxScore", {0.55f, 0.82f, 0.0f}, Color::FromHex(0xFFE080));
+    pc.MenuScoreView = &MenuLabel(rt, over, "Score", {-0.55f, 0.82f, 0.0f}, 60.0f, Color::White());
+    pc.MenuHighScoreView = &MenuLabel(rt, over, "MaxScore", {0.55f, 0.82f, 0.0f}, 60.0f, Color::FromHex(0xFFE080));
+    pc.MenuScoreView->SetText("0");
+    pc.MenuHighScoreView->SetText("0");
     // The menu opens where the pointer rests: the buttons keep clear of that spot, or a player
     // still looking ahead would pick one without meaning to.
     vr::kit::GazeButtonLook wide;
@@ -426,8 +381,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameSixScenes() {
-    engine::SceneRegistry::Add("6", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("6.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("6", BuildGame);
 }
 
 }  // namespace games::six

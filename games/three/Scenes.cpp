@@ -28,6 +28,7 @@
 #include "games/three/PulvaneSpawner.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::three {
 
@@ -37,6 +38,7 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -87,21 +89,6 @@ public:
 private:
     float age_ = 0.0f;
 };
-
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 at, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, at, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
 
 // The twelve edges of a unit cube as one mesh, a little proud of the faces, so each box's
 // glow is one more instance of one draw.
@@ -178,38 +165,17 @@ const Looks& Look() {
     return looks;
 }
 
-// A distance-field label on a small world canvas.
+// A score label on a taller canvas than the menus', showing "0" until the first score.
 engine::DistanceFieldLabel& Label(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
                                   float size, Color color, float scale = 0.004f) {
-    GameObject& holder = Child(rt, name, parent, at, {scale, scale, scale});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 120.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(size);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
+    engine::DistanceFieldLabel& label = MenuLabel(rt, parent, name, at, size, color, {500.0f, 120.0f}, scale);
     label.SetText("0");
     return label;
 }
 
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 // A dark pane behind a menu, so the stage does not show through its words.
 void MenuBack(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, float middle) {
-    auto& back = Child(rt, "Back", menu, {0.0f, middle, 0.05f}).Add<engine::SpriteRenderer>();
-    back.size = size;
-    back.color = Color(0.04f, 0.05f, 0.12f, 0.85f);
+    Pane(rt, menu, "Back", {0.0f, middle, 0.05f}, size, Color(0.04f, 0.05f, 0.12f, 0.85f));
 }
 
 void BuildStage(engine::Runtime& rt) {
@@ -319,8 +285,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     vr::kit::Rig rig = vr::kit::BuildRig(rt, mode, kEyes);
     const Color night = Color::FromHex(0x070A18);
-    rig.left->SetClearColor(night);
-    rig.right->SetClearColor(night);
+    SetClearColor(rig, night);
     GThreePlayerController& pc = vr::kit::AddRig<GThreePlayerController>(rig);
     pc.MoveRange = {-kMoveRange, kMoveRange};
     pc.Pointer = rig.pointer;
@@ -416,9 +381,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     // The how-to-play panel, over the lanes for the first seconds of a game.
     GameObject& tutorial = Child(rt, "Tutorial", *rig.root, {0.0f, 0.55f, 3.2f});
-    auto& back = Child(rt, "Back", tutorial, {0.0f, 0.0f, 0.02f}).Add<engine::SpriteRenderer>();
-    back.size = {1.5f, 0.5f};
-    back.color = Color(0.05f, 0.06f, 0.14f, 0.85f);
+    Pane(rt, tutorial, "Back", {0.0f, 0.0f, 0.02f}, {1.5f, 0.5f}, Color(0.05f, 0.06f, 0.14f, 0.85f));
     auto& howTo = Caption(rt, tutorial, "Text",
                           core::Word("gamethree_tutorial", "Tilt to slide. Smash the red and blue boxes, dodge the black ones."),
                           {}, 0.085f);
@@ -465,8 +428,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameThreeScenes() {
-    engine::SceneRegistry::Add("3", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("3.1", [](engine::Runtime& rt) { BuildGame(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("3", BuildGame);
 }
 
 }  // namespace games::three

@@ -26,6 +26,7 @@
 #include "games/towerdefence/Tower.h"
 #include "games/towerdefence/WaveSpawn.h"
 #include "home/LevelReporting.h"
+#include "vr/Props.h"
 
 namespace games::towerdefence {
 
@@ -36,23 +37,11 @@ using engine::Material;
 using engine::Mesh;
 using engine::Quat;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
 // --- Props that only make the field readable ---------------------------------------------------
-
-// Emits a burst, and plays its sound, each time its object is shown (impacts, explosions).
-class BurstOnShow : public engine::Behaviour {
-public:
-    int count = 14;
-    void OnEnabled() override {
-        if (auto* p = gameObject().Get<engine::ParticleSystem>()) {
-            p->Clear();
-            p->Emit(count);
-        }
-        if (auto* s = gameObject().Get<engine::AudioSource>()) s->Play();
-    }
-};
 
 // A health counter shown as a number over its owner, facing the camera; the text changes only
 // when the count does.
@@ -100,14 +89,6 @@ struct Paint {
     bool glow;
 };
 
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 localPosition = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(localPosition);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
 void Paintwork(GameObject& o, std::shared_ptr<Mesh> mesh, const Paint& paint) {
     static const std::shared_ptr<Material> lit = Material::Make(Color::White(), "FieldPaint");
     static const std::shared_ptr<Material> glow = Material::Unlit(Color::White(), "FieldGlow");
@@ -119,18 +100,6 @@ GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& pare
     GameObject& o = Child(rt, name, parent, localPosition, scale);
     Paintwork(o, std::move(mesh), paint);
     return o;
-}
-
-engine::ParticleSystem& Sparks(GameObject& o, Color color, float speed, float size, float lifetime) {
-    auto& p = o.Add<engine::ParticleSystem>();
-    p.color = color;
-    p.speed = speed;
-    p.size = size;
-    p.lifetime = lifetime;
-    p.spread = 180.0f;
-    p.gravity = {0.0f, -4.0f, 0.0f};
-    p.maxParticles = 64;
-    return p;
 }
 
 // The sound of a shot, played with its muzzle's flash.
@@ -193,7 +162,9 @@ engine::WorldTextLabel& HealthText(engine::Runtime& rt, GameObject& over, Vec3 a
 // A burst of sparks with the "hit" sound at `volume`.
 engine::Template EffectTemplate(Color color, int count, float speed, float size, float lifetime, float volume) {
     return [=](GameObject& o) {
-        Sparks(o, color, speed, size, lifetime);
+        auto& sparks = Sparks(o, color, speed, size, lifetime);
+        sparks.gravity = {0.0f, -4.0f, 0.0f};
+        sparks.maxParticles = 64;
         o.Add<BurstOnShow>().count = count;
         auto& s = o.Add<engine::AudioSource>();
         s.SetClip("hit");

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "vr/Props.h"
 
 namespace games::two {
 
@@ -51,19 +52,15 @@ const Looks& Materials() {
     return looks;
 }
 
-GameObject& Child(GameObject& parent, std::string name, Vec3 at = {}) {
-    GameObject& o = parent.runtime().CreateObject(std::move(name), &parent.transform());
-    o.transform().SetLocalPosition(at);
-    return o;
+// The kit's props, in the parent's runtime.
+GameObject& Child(GameObject& parent, const std::string& name, Vec3 at = {}) {
+    return vr::kit::Child(parent.runtime(), name, parent, at);
 }
 
 // A drawn box: a cube of the given size at a place under parent.
-GameObject& Block(GameObject& parent, std::string name, Vec3 at, Vec3 size,
+GameObject& Block(GameObject& parent, const std::string& name, Vec3 at, Vec3 size,
                   const std::shared_ptr<engine::Material>& m, std::shared_ptr<engine::Mesh> mesh = engine::Mesh::Cube()) {
-    GameObject& o = Child(parent, std::move(name), at);
-    o.transform().SetLocalScale(size);
-    o.Add<engine::MeshRenderer>(std::move(mesh), m);
-    return o;
+    return vr::kit::Shape(parent.runtime(), name, parent, std::move(mesh), m, at, size);
 }
 
 engine::BoxCollider& TriggerBox(GameObject& o, Vec3 centre, Vec3 size) {

@@ -32,6 +32,7 @@
 #include "home/LevelReporting.h"
 #include "vr/FaceTheView.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 #include "vr/VrUiElement.h"
 #include "vr/XrSteps.h"
 
@@ -42,6 +43,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vec3;
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 const Color kSkyColour = Color::FromHex(0x86C8F2);
 
@@ -80,20 +82,6 @@ public:
     }
 };
 
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at, Vec3 scale,
-                  std::shared_ptr<engine::Mesh> mesh, std::shared_ptr<engine::Material> m) {
-    GameObject& o = Child(rt, name, parent, at);
-    o.transform().SetLocalScale(scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(m));
-    return o;
-}
-
 // The English text of a key of the table; the label's localizer puts the player's language in.
 std::string English(const std::string& key) {
     const core::GameSettings& gs = core::GameSettings::Default();
@@ -105,16 +93,6 @@ void Localize(GameObject& labelObject, const std::string& key) {
     const int n = core::GameSettings::Default().NumberOf(key);
     if (n < 0) return;
     labelObject.Add<core::LocalizeTextPro>().TextNumber = n;
-}
-
-engine::WorldTextLabel& WorldText(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
-                                  const std::string& text, float size, Color colour) {
-    GameObject& o = Child(rt, name, parent, at);
-    auto& t = o.Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = colour;
-    return t;
 }
 
 void BuildSky(engine::Runtime& rt, engine::Transform& follow) {
@@ -143,8 +121,8 @@ void BuildSky(engine::Runtime& rt, engine::Transform& follow) {
         for (int puff = 0; puff < 3; ++puff) {
             const float dx = (static_cast<float>(puff) - 1.0f) * w * 0.45f;
             const float r = w * (puff == 1 ? 0.75f : 0.5f);
-            Shape(rt, "Puff", c, {dx, 0.0f, (next() - 0.5f) * 1.5f}, {r, r * 0.45f, r * 0.8f}, engine::Mesh::Sphere(),
-                  puff == 1 ? cloud : shade);
+            Shape(rt, "Puff", c, engine::Mesh::Sphere(), puff == 1 ? cloud : shade, {dx, 0.0f, (next() - 0.5f) * 1.5f},
+                  {r, r * 0.45f, r * 0.8f});
         }
         drift.clouds.push_back(&c.transform());
     }
@@ -158,10 +136,10 @@ GameObject& BuildHands(engine::Runtime& rt, GameObject& head, GTwoPlayerControll
     for (int side = 0; side < 2; ++side) {
         const float x = side == 0 ? -0.17f : 0.17f;
         GameObject& arm = Child(rt, side == 0 ? "Left" : "Right", hands, {x, 0.0f, 0.0f});
-        Shape(rt, "Sleeve", arm, {0.0f, -0.05f, -0.08f}, {0.06f, 0.08f, 0.06f}, engine::Mesh::Capsule(), sleeve)
+        Shape(rt, "Sleeve", arm, engine::Mesh::Capsule(), sleeve, {0.0f, -0.05f, -0.08f}, {0.06f, 0.08f, 0.06f})
             .transform()
             .SetLocalEulerAngles({70.0f, 0.0f, 0.0f});
-        Shape(rt, "Fist", arm, {0.0f, 0.0f, 0.03f}, {0.065f, 0.06f, 0.075f}, engine::Mesh::Sphere(), skin);
+        Shape(rt, "Fist", arm, engine::Mesh::Sphere(), skin, {0.0f, 0.0f, 0.03f}, {0.065f, 0.06f, 0.075f});
     }
     auto swing = std::make_shared<engine::AnimationClip>(0.6f, true);
     swing->Track("Left").PositionKey(0.0f, {-0.17f, 0.03f, 0.04f}).PositionKey(0.3f, {-0.17f, -0.03f, -0.04f}).PositionKey(
@@ -186,10 +164,7 @@ GameObject& BuildHands(engine::Runtime& rt, GameObject& head, GTwoPlayerControll
 GameObject& Panel(engine::Runtime& rt, const vr::kit::Rig& rig, const std::string& name, engine::Vec2 size, Vec3 lift) {
     GameObject& menu = vr::kit::BuildMenu(rt, name, rig, 0.0f, false);
     menu.transform().SetLocalPosition(menu.transform().localPosition() + lift);
-    GameObject& back = Child(rt, "Back", menu, {0.0f, 0.0f, 0.03f});
-    auto& sprite = back.Add<engine::SpriteRenderer>();
-    sprite.size = size;
-    sprite.color = Color(0.09f, 0.14f, 0.26f, 0.88f);
+    Pane(rt, menu, "Back", {0.0f, 0.0f, 0.03f}, size, Color(0.09f, 0.14f, 0.26f, 0.88f));
     return menu;
 }
 
@@ -234,13 +209,13 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     countdown.message->SetSize(0.09f);
     Localize(countdown.message->gameObject(), "loading");
     engine::WorldTextLabel& message =
-        WorldText(rt, *rig.head, "MessageViewer", {0.0f, 0.55f, 2.6f}, "", 0.2f, Color::FromHex(0xFFF4C2));
+        Caption(rt, *rig.head, "MessageViewer", "", {0.0f, 0.55f, 2.6f}, 0.2f, Color::FromHex(0xFFF4C2));
     message.MakeRoomFor("LEVEL 2147483647\n\nLEVEL COMPLETES");  // the longest message it shows
 
     GameObject& hands = BuildHands(rt, *rig.head, player);
 
     GameObject& tutorial = Panel(rt, rig, "Tutorial", {2.0f, 0.7f}, {0.0f, -0.75f, 0.0f});
-    WorldText(rt, tutorial, "Text", {0.0f, 0.0f, 0.0f}, English("gametwo_tutorial"), 0.1f, Color::White())
+    Caption(rt, tutorial, "Text", English("gametwo_tutorial"), {0.0f, 0.0f, 0.0f}, 0.1f, Color::White())
         .box = {1.85f, 0.6f};
     if (auto* label = tutorial.Find("Text")) {
         label->Get<engine::WorldTextLabel>()->SetWrap(true);
@@ -250,9 +225,9 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     GameObject& gameOver = Panel(rt, rig, "GameOverUI", {2.0f, 2.0f}, {});
     gameOver.Find("Back")->transform().SetLocalPosition({0.0f, -0.1f, 0.03f});
     gameOver.Add<vr::FaceTheView>().view = &rig.head->transform();
-    GameObject& title = WorldText(rt, gameOver, "Title", {0.0f, 0.68f, 0.0f}, English("game_over"), 0.2f,
-                                  Color::FromHex(0xFF8A8A))
-                            .gameObject();
+    GameObject& title =
+        Caption(rt, gameOver, "Title", English("game_over"), {0.0f, 0.68f, 0.0f}, 0.2f, Color::FromHex(0xFF8A8A))
+            .gameObject();
     Localize(title, "game_over");
 
     auto& gco = rt.CreateObject("GameController");
@@ -308,8 +283,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
 }  // namespace
 
 void RegisterGameTwoScenes() {
-    engine::SceneRegistry::Add("2", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Viewer); });
-    engine::SceneRegistry::Add("2.1", [](engine::Runtime& rt) { BuildScene(rt, vr::kit::Mode::Phone); });
+    vr::kit::RegisterModes("2", BuildScene);
 }
 
 }  // namespace games::two
