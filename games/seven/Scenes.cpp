@@ -24,8 +24,11 @@
 #include "games/seven/GSevenSpawner.h"
 #include "home/LevelReporting.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::seven {
+
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -45,14 +48,6 @@ constexpr int kDiamondCount = 4;
 constexpr float kSceneryStep = 8.0f;  // the fence's pattern repeats every 8 units
 constexpr float kFenceX = 2.4f;
 const Color kSky = Color::FromHex(0x8CCBF0);
-
-// Turns an object about one of its own axes (the logs roll, the diamonds spin).
-class GSevenSpin : public engine::Behaviour {
-public:
-    Vec3 axis = Vec3::Up();
-    float degreesPerSecond = 90.0f;
-    void OnFrame() override { transform().Rotate(axis, degreesPerSecond * time().deltaTime); }
-};
 
 struct Looks {
     std::shared_ptr<Material> grass = Material::Make(Color::FromHex(0x5FA044), "Grass");
@@ -78,44 +73,10 @@ const Looks& Look() {
     return looks;
 }
 
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 at, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, at, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 // A number on a small world canvas: the distance-field labels of the score and the menu.
 engine::DistanceFieldLabel& Number(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at,
                                    float size, Color color, float scale = 0.004f) {
-    GameObject& holder = Child(rt, name, parent, at, {scale, scale, scale});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(size);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
+    auto& label = MenuLabel(rt, parent, name, at, size, color, {500.0f, 90.0f}, scale);
     label.SetText("0");
     return label;
 }
@@ -186,7 +147,8 @@ void BuildObstacle(engine::Runtime& rt, GameObject& o) {
     zone.SetTrigger(true);
     o.Add<GSevenMover>();
     GameObject& roller = Child(rt, "Roller", o, {0.0f, 0.45f, 0.0f});
-    auto& roll = roller.Add<GSevenSpin>();
+    auto& roll = roller.Add<Spin>();
+    roll.space = engine::Space::Self;  // the log rolls about its own axis
     roll.axis = Vec3::Right();
     roll.degreesPerSecond = -360.0f;
     Shape(rt, "Log", roller, Mesh::Cylinder(), l.bark, {}, {0.42f, 0.72f, 0.42f})
@@ -210,7 +172,9 @@ void BuildDiamond(engine::Runtime& rt, GameObject& o) {
     o.Add<GSevenMover>();
     GameObject& stone = Shape(rt, "Stone", o, Mesh::Cube(), Look().diamond, {0.0f, 1.0f, 0.0f}, {0.4f, 0.4f, 0.4f});
     stone.transform().SetLocalRotation(Quat::Euler(45.0f, 0.0f, 45.0f));
-    stone.Add<GSevenSpin>().axis = Vec3{0.0f, 1.0f, 1.0f}.Normalized();
+    auto& spin = stone.Add<Spin>();
+    spin.space = engine::Space::Self;
+    spin.axis = Vec3{0.0f, 1.0f, 1.0f}.Normalized();
 }
 
 // Two hands low in the view that swing while the runner runs.

@@ -28,8 +28,11 @@
 #include "home/LevelReporting.h"
 #include "vr/FaceTheView.h"
 #include "vr/Kit.h"
+#include "vr/Props.h"
 
 namespace games::ten {
+
+using namespace vr::kit;  // the scene builders' props (vr/Props.h)
 
 namespace {
 
@@ -87,44 +90,9 @@ const Looks& Look() {
     return looks;
 }
 
-GameObject& Child(engine::Runtime& rt, const std::string& name, GameObject& parent, Vec3 at = {},
-                  Vec3 scale = {1.0f, 1.0f, 1.0f}) {
-    GameObject& o = rt.CreateObject(name, &parent.transform());
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalScale(scale);
-    return o;
-}
-
-GameObject& Shape(engine::Runtime& rt, const std::string& name, GameObject& parent, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, Vec3 at, Vec3 scale) {
-    GameObject& o = Child(rt, name, parent, at, scale);
-    o.Add<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
-engine::WorldTextLabel& Caption(engine::Runtime& rt, GameObject& parent, const std::string& name, const std::string& text,
-                                Vec3 at, float size, Color color = Color::White()) {
-    auto& t = Child(rt, name, parent, at).Add<engine::WorldTextLabel>();
-    t.SetText(text);
-    t.SetSize(size);
-    t.color = color;
-    return t;
-}
-
 // A number on a small world canvas, for the menu's distance-field labels.
 engine::DistanceFieldLabel& Number(engine::Runtime& rt, GameObject& parent, const std::string& name, Vec3 at, Color color) {
-    GameObject& holder = Child(rt, name, parent, at, {0.004f, 0.004f, 0.004f});
-    auto& canvas = holder.Add<engine::Canvas>();
-    canvas.space = engine::CanvasSpace::World;
-    canvas.referenceSize = {500.0f, 90.0f};
-    GameObject& text = Child(rt, "Text", holder);
-    text.Add<engine::UiRect>().Stretch();
-    auto& label = text.Add<engine::DistanceFieldLabel>();
-    label.SetSize(60.0f);
-    label.SetAlignH(engine::TextAlignH::Center);
-    label.SetAlignV(engine::TextAlignV::Middle);
-    label.SetColor(color);
-    return label;
+    return MenuLabel(rt, parent, name, at, 60.0f, color);
 }
 
 // A fixed scatter, the same every visit: not the game's random numbers.
