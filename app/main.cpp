@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::cout << app::Usage();
+        std::cout << app::Help();
         return 0;
     }
     return app::RunApp(*options);
