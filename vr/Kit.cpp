@@ -1,7 +1,9 @@
 #include "vr/Kit.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Localize.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
@@ -63,33 +65,40 @@ engine::Canvas& ScreenCanvas(GameObject& o, int sortOrder) {
     return c;
 }
 
-// One eye's view in the HUD's units: the phone-mode eye, half of a 960 × 540 screen.
+// One eye's view in the HUD's units at first: the phone-mode eye, half of a 960 × 540 screen.
 constexpr Vec2 kEyeView{480.0f, 540.0f};
 // How far in front of the eyes the HUD rides: nearer than the countdown panel, so it reads over it.
 constexpr float kHudDistance = 1.0f;
 
-// Keeps the HUD in front of the eyes wherever the head turns or the rig moves, sized to the
-// height of the view the eyes are drawn with (the camera's, or the viewer's while it draws the
-// stereo pair), so each eye sees every item at the same place of its own view. Placed after
-// everything has moved this frame.
+// Keeps the HUD in front of the eyes wherever the head turns or the rig moves, the size of the
+// view the eyes are drawn with (the camera's, or the viewer's while it draws the stereo pair), so
+// each eye sees every item at the same place of its own view. Placed after everything has moved
+// this frame.
 class HeadLocked : public engine::Behaviour {
 public:
     engine::Transform* head = nullptr;
     const engine::Camera* eye = nullptr;
+    engine::Canvas* canvas = nullptr;
     void OnLateFrame() override { Follow(); }
     void OnEnabled() override { Follow(); }
 
 private:
-    float fieldOfView_ = 0.0f;
+    float fieldOfView_ = 0.0f, aspect_ = 0.0f;
     void Follow() {
-        if (!head || !eye) return;
+        if (!head || !eye || !canvas) return;
         const Quat turn = head->rotation();
         transform().SetPosition(head->position() + turn * Vec3{0.0f, 0.0f, kHudDistance});
         transform().SetRotation(turn);
         const auto* renderer = runtime().FindSubsystem<engine::Renderer>();
-        const float fov = renderer && renderer->stereoActive() ? renderer->viewerProfile().fieldOfView : eye->fieldOfView();
-        if (fov == fieldOfView_) return;
+        const bool stereo = renderer && renderer->stereoActive();
+        const int w = runtime().screen().width(), h = runtime().screen().height();
+        const float fov = stereo ? renderer->viewerProfile().fieldOfView : eye->fieldOfView();
+        const float aspect = stereo ? static_cast<float>(std::max(1, w / 2)) / static_cast<float>(std::max(1, h))
+                                    : eye->aspect(w, h);
+        if (fov == fieldOfView_ && aspect == aspect_) return;
         fieldOfView_ = fov;
+        aspect_ = aspect;
+        canvas->referenceSize = {kEyeView.y * aspect, kEyeView.y};
         const float metres = 2.0f * kHudDistance * std::tan(fov * 0.5f * engine::kDeg2Rad) / kEyeView.y;
         transform().SetLocalScale({metres, metres, metres});
     }
@@ -207,6 +216,7 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     auto& locked = hud.Add<HeadLocked>();
     locked.head = &rig.head->transform();
     locked.eye = rig.left;
+    locked.canvas = &hudCanvas;
     c.mask = &Child(rt, "Mask", hud);
     c.mask->Add<engine::UiRect>().Stretch();
     // A thin dark frame round each eye's picture: the phone-mode view's edge.
@@ -254,6 +264,23 @@ GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& r
     menu.transform().SetLocalPosition(rig.head->transform().localPosition() + dir * kPointerDistance);
     menu.transform().SetLocalRotation(Quat::LookRotation(dir));
     menu.SetActive(active);
+    return menu;
+}
+
+GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, PLC& player, float heading,
+                           bool active) {
+    GameObject& menu = BuildMenu(rt, name, rig, heading, active);
+    // The split screen is ours only in phone mode; the viewer runtime draws its own.
+    if (rig.mode != Mode::Phone) return menu;
+    GameObject& row = Child(rt, "ViewSetup", menu, {0.0f, -0.95f, 0.0f});
+    GazeButtonLook small;
+    small.size = {1.0f, 0.28f};
+    small.textSize = 0.1f;
+    small.color = Color::FromHex(0x3A4458);
+    AddGazeButton(rt, row, "Split", core::Word("view_split", "Split / single view"), {-0.55f, 0.0f, 0.0f},
+                  [&player] { player.VrModeSetup(); }, true, small);
+    AddGazeButton(rt, row, "Inset", core::Word("eye_inset", "Eye inset"), {0.55f, 0.0f, 0.0f},
+                  [&player] { player.VrCamSetUp(); }, true, small);
     return menu;
 }
 
