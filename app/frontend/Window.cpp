@@ -1,6 +1,8 @@
 #include "app/frontend/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -67,6 +69,33 @@ struct PrivateDisplay {
     }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VR_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VR_LEAK_CHECKED
+// The leak check at exit names the library of each allocation; the GL driver unloads itself
+// before that, and what it keeps until exit would show as an unknown module that no
+// suppression can name. Builds with the leak check keep the driver's libraries loaded.
+void KeepGraphicsLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : {"/dri/", "libgallium", "libLLVM", "libGLX", "libEGL", "libglapi"})
+                if (path.find(part) != std::string_view::npos) {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+#endif
+
 }  // namespace
 
 void UsePrivateDisplay() { static PrivateDisplay display; }
@@ -116,6 +145,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     }
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(o.vsync ? 1 : 0);
+#ifdef VR_LEAK_CHECKED
+    KeepGraphicsLibrariesLoaded();
+#endif
     return w;
 }
 
