@@ -85,7 +85,9 @@ void BuildLobby(engine::Runtime& rt, kit::Mode mode) {
         const Vec3 dir = kit::Direction(heading, pitch);
         slot.transform().SetLocalPosition(dir * kit::kPointerDistance);
         slot.transform().SetLocalRotation(engine::Quat::LookRotation(dir));
-        const std::string title = games[i] == kDemoScene ? "Demo" : "Game " + games[i];
+        // The titles on the hub's cards, in the player's language.
+        const std::string title =
+            games[i] == kDemoScene ? "Demo" : core::Word("game_" + games[i], ("Game " + games[i]).c_str());
         kit::GazeButtonLook look;
         look.size = {0.9f, 0.36f};
         kit::AddGazeButton(rt, slot, "Game" + games[i], title, {}, [&lobby, scene] { lobby.LoadScene(scene); },
