@@ -272,14 +272,15 @@ GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const R
     GameObject& menu = BuildMenu(rt, name, rig, heading, active);
     // The split screen is ours only in phone mode; the viewer runtime draws its own.
     if (rig.mode != Mode::Phone) return menu;
-    GameObject& row = Child(rt, "ViewSetup", menu, {0.0f, -0.95f, 0.0f});
+    // A column on the left, clear of a gun or hands a rig carries low on the right.
+    GameObject& row = Child(rt, "ViewSetup", menu, {-0.55f, -0.8f, 0.0f});
     GazeButtonLook small;
     small.size = {1.0f, 0.28f};
     small.textSize = 0.1f;
     small.color = Color::FromHex(0x3A4458);
-    AddGazeButton(rt, row, "Split", core::Word("view_split", "Split / single view"), {-0.55f, 0.0f, 0.0f},
+    AddGazeButton(rt, row, "Split", core::Word("view_split", "Split / single view"), {0.0f, 0.0f, 0.0f},
                   [&player] { player.VrModeSetup(); }, true, small);
-    AddGazeButton(rt, row, "Inset", core::Word("eye_inset", "Eye inset"), {0.55f, 0.0f, 0.0f},
+    AddGazeButton(rt, row, "Inset", core::Word("eye_inset", "Eye inset"), {0.0f, -0.34f, 0.0f},
                   [&player] { player.VrCamSetUp(); }, true, small);
     return menu;
 }
