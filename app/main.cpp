@@ -4,6 +4,20 @@
 
 #include "app/driver/AppMain.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VR_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VR_LEAK_CHECKED
+// The system libraries' own leaks are known and not ours: a window run with nothing of ours
+// leaked ends with status 0. LSAN_OPTIONS still adds to this or overrides it.
+extern "C" const char* __lsan_default_options() { return "suppressions=" VR_SOURCE_DIR "/tools/leak-suppressions.txt"; }
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
@@ -13,7 +27,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::cout << app::Usage();
+        std::cout << app::Help();
         return 0;
     }
     return app::RunApp(*options);

@@ -41,6 +41,28 @@ template class LocalizeBase<engine::Label, false>;
 template class LocalizeBase<engine::WorldTextLabel, true>;
 template class LocalizeBase<engine::DistanceFieldLabel, true>;
 
+namespace {
+// Depth first through what is showing; no list is made, so a change in play allocates nothing.
+void RefillUnder(engine::GameObject& o) {
+    if (!o.IsActive()) return;
+    for (const auto& c : o.components()) {
+        auto* b = dynamic_cast<engine::Behaviour*>(c.get());
+        if (!b || !b->isActiveAndEnabled()) continue;
+        if (auto* l = dynamic_cast<LocalizeText*>(b)) l->Fill();
+        else if (auto* w = dynamic_cast<LocalizeTextPro*>(b)) w->Fill();
+        else if (auto* d = dynamic_cast<LocalizeTextProUI*>(b)) d->Fill();
+    }
+    for (engine::Transform* child : o.transform().children()) RefillUnder(child->gameObject());
+}
+}  // namespace
+
+void RefillShownText(engine::Runtime& runtime) {
+    AllMaster* m = *AllMaster::master;
+    if (!m) return;
+    BakeLanguage(runtime, m->Language);
+    runtime.ForEachRoot([](engine::GameObject& root) { RefillUnder(root); });
+}
+
 std::string Word(std::string_view key, const char* fallback) {
     const GameSettings& table = GameSettings::Default();
     const int n = table.NumberOf(key);

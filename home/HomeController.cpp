@@ -4,6 +4,7 @@
 
 #include "core/AllMaster.h"
 #include "core/Gems.h"
+#include "core/Localize.h"
 #include "engine/math/MathUtil.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Clock.h"
@@ -452,6 +453,7 @@ void HomeController::ChangeLanguage(int32_t index) {
     Hide(TitleContinueButton);
     Show(TitleLanguage);
     Show(TitleContinueButton);
+    core::RefillShownText(runtime());
 }
 
 void HomeController::RateButton() {

@@ -1,6 +1,7 @@
 #include "home/HomeSettings.h"
 
 #include "core/AllMaster.h"
+#include "core/Localize.h"
 #include "engine/object/GameObject.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/ui/Controls.h"
@@ -50,6 +51,7 @@ void HomeSettings::ChangeLanguage(int32_t index) {
         Rate->SetActive(false);
         Rate->SetActive(true);
     }
+    core::RefillShownText(runtime());
 }
 
 }  // namespace home

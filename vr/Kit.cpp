@@ -1,12 +1,15 @@
 #include "vr/Kit.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/Localize.h"
 #include "engine/math/MathUtil.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scenes.h"
@@ -59,12 +62,54 @@ engine::Canvas& ScreenCanvas(GameObject& o, int sortOrder) {
     return c;
 }
 
+// One eye's view in the HUD's units at first: the phone-mode eye, half of a 960 × 540 screen.
+constexpr Vec2 kEyeView{480.0f, 540.0f};
+// How far in front of the eyes the HUD rides: nearer than the countdown panel, so it reads over it.
+constexpr float kHudDistance = 1.0f;
+
+// Keeps the HUD in front of the eyes wherever the head turns or the rig moves, the size of the
+// view the eyes are drawn with (the camera's, or the viewer's while it draws the stereo pair), so
+// each eye sees every item at the same place of its own view. Placed after everything has moved
+// this frame.
+class HeadLocked : public engine::Behaviour {
+public:
+    engine::Transform* head = nullptr;
+    const engine::Camera* eye = nullptr;
+    engine::Canvas* canvas = nullptr;
+    void OnLateFrame() override { Follow(); }
+    void OnEnabled() override { Follow(); }
+
+private:
+    float fieldOfView_ = 0.0f, aspect_ = 0.0f;
+    void Follow() {
+        if (!head || !eye || !canvas) return;
+        const Quat turn = head->rotation();
+        transform().SetPosition(head->position() + turn * Vec3{0.0f, 0.0f, kHudDistance});
+        transform().SetRotation(turn);
+        const auto* renderer = runtime().FindSubsystem<engine::Renderer>();
+        const bool stereo = renderer && renderer->stereoActive();
+        const int w = runtime().screen().width(), h = runtime().screen().height();
+        const float fov = stereo ? renderer->viewerProfile().fieldOfView : eye->fieldOfView();
+        const float aspect = stereo ? static_cast<float>(std::max(1, w / 2)) / static_cast<float>(std::max(1, h))
+                                    : eye->aspect(w, h);
+        if (fov == fieldOfView_ && aspect == aspect_) return;
+        fieldOfView_ = fov;
+        aspect_ = aspect;
+        canvas->referenceSize = {kEyeView.y * aspect, kEyeView.y};
+        const float metres = 2.0f * kHudDistance * std::tan(fov * 0.5f * engine::kDeg2Rad) / kEyeView.y;
+        transform().SetLocalScale({metres, metres, metres});
+    }
+};
+
+// A HUD item: its text over a dark backing that keeps it readable on any sky. The backing is an
+// image on the label's own object, so switching the item off takes both.
 engine::DistanceFieldLabel& HudLabel(engine::Runtime& rt, GameObject& hud, const std::string& name, Vec2 anchor,
-                                     Vec2 offset, engine::TextAlignH align) {
+                                     Vec2 offset, Vec2 size, engine::TextAlignH align) {
     GameObject& o = Child(rt, name, hud);
-    o.Add<engine::UiRect>().Anchor(anchor, offset, {220.0f, 40.0f});
+    o.Add<engine::UiRect>().Anchor(anchor, offset, size);
+    o.Add<engine::Image>().SetColor(Color(0.0f, 0.0f, 0.0f, 0.55f));
     auto& l = o.Add<engine::DistanceFieldLabel>();
-    l.SetSize(26.0f);
+    l.SetSize(30.0f);
     l.SetAlignH(align);
     l.SetAlignV(engine::TextAlignV::Middle);
     return l;
@@ -177,11 +222,19 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     c.timer->SetColor(Color::FromHex(0xFFE080));
     c.timer->SetText("5");
 
+    // The HUD is head-locked: a world canvas one eye's view in size, kept in front of the eyes.
     GameObject& hud = rt.CreateObject("Hud");
-    ScreenCanvas(hud, 10);
+    auto& hudCanvas = hud.Add<engine::Canvas>();
+    hudCanvas.space = engine::CanvasSpace::World;
+    hudCanvas.sortOrder = 10;
+    hudCanvas.referenceSize = kEyeView;
+    auto& locked = hud.Add<HeadLocked>();
+    locked.head = &rig.head->transform();
+    locked.eye = rig.left;
+    locked.canvas = &hudCanvas;
     c.mask = &Child(rt, "Mask", hud);
     c.mask->Add<engine::UiRect>().Stretch();
-    // A thin dark frame round the picture: the phone-mode view's edge.
+    // A thin dark frame round each eye's picture: the phone-mode view's edge.
     const struct {
         Vec2 anchorMin, anchorMax;
     } edges[4] = {{{0, 0}, {1, 0}}, {{0, 1}, {1, 1}}, {{0, 0}, {0, 1}}, {{1, 0}, {1, 1}}};
@@ -195,10 +248,12 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
         e.Add<engine::Image>().SetColor(Color(0, 0, 0, 0.8f));
     }
     c.mask->SetActive(false);
-    c.gems = &HudLabel(rt, hud, "Gems", {0.0f, 1.0f}, {130.0f, -30.0f}, engine::TextAlignH::Left);
+    // The items near the top of the view, above the menus in its middle and inside what a lens
+    // shows.
+    c.gems = &HudLabel(rt, hud, "Gems", {0.25f, 0.9f}, {}, {120.0f, 44.0f}, engine::TextAlignH::Center);
     c.gems->SetColor(Color::FromHex(0x7FE0FF));
-    c.fps = &HudLabel(rt, hud, "Fps", {1.0f, 1.0f}, {-130.0f, -30.0f}, engine::TextAlignH::Right);
-    c.fps->SetColor(Color(1, 1, 1, 0.6f));
+    c.fps = &HudLabel(rt, hud, "Fps", {0.75f, 0.9f}, {}, {120.0f, 44.0f}, engine::TextAlignH::Center);
+    c.fps->SetColor(Color(1, 1, 1, 0.8f));
     return c;
 }
 
@@ -224,6 +279,24 @@ GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& r
     menu.transform().SetLocalPosition(rig.head->transform().localPosition() + dir * kPointerDistance);
     menu.transform().SetLocalRotation(Quat::LookRotation(dir));
     menu.SetActive(active);
+    return menu;
+}
+
+GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, PLC& player, float heading,
+                           bool active) {
+    GameObject& menu = BuildMenu(rt, name, rig, heading, active);
+    // The split screen is ours only in phone mode; the viewer runtime draws its own.
+    if (rig.mode != Mode::Phone) return menu;
+    // A column on the left, clear of a gun or hands a rig carries low on the right.
+    GameObject& row = Child(rt, "ViewSetup", menu, {-0.55f, -0.8f, 0.0f});
+    GazeButtonLook small;
+    small.size = {1.0f, 0.28f};
+    small.textSize = 0.1f;
+    small.color = Color::FromHex(0x3A4458);
+    AddGazeButton(rt, row, "Split", core::Word("view_split", "Split / single view"), {0.0f, 0.0f, 0.0f},
+                  [&player] { player.VrModeSetup(); }, true, small);
+    AddGazeButton(rt, row, "Inset", core::Word("eye_inset", "Eye inset"), {0.0f, -0.34f, 0.0f},
+                  [&player] { player.VrCamSetUp(); }, true, small);
     return menu;
 }
 

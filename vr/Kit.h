@@ -98,6 +98,12 @@ engine::Vec3 Direction(float heading, float pitch);
 engine::GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, float heading = 0.0f,
                               bool active = true);
 
+// A game's start menu: BuildMenu, and in phone mode a row of the rig's view set-up below what the
+// game puts in it (`ViewSetup/Split`: stereo or single view, `ViewSetup/Inset`: the next eye
+// inset, both stored). `player` is the rig component AddRig put on the rig.
+engine::GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, PLC& player,
+                                   float heading = 0.0f, bool active = true);
+
 struct GazeButtonLook {
     engine::Vec2 size{1.1f, 0.36f};
     engine::Color color = engine::Color::FromHex(0x2F4A66);

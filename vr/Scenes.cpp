@@ -46,14 +46,11 @@ void BuildDemo(engine::Runtime& rt, kit::Mode mode) {
     }
     gc.Targets = &targets;
 
-    GameObject& menu = kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
+    GameObject& menu = kit::BuildStartMenu(rt, "MainMenu", rig, player, 0.0f, false);
     gc.MainMenu = &menu;
     kit::AddGazeButton(rt, menu, "Lobby", "Lobby", {-0.65f, 0.25f, 0.0f}, [&gc] { gc.GoHomeButton(); });
     kit::AddGazeButton(rt, menu, "Home", core::Word("home", "Home"), {0.65f, 0.25f, 0.0f}, [&gc] { gc.GoHomeScene(); });
     kit::AddGazeButton(rt, menu, "Gem", "+1 gem", {-0.65f, -0.25f, 0.0f}, [&gc] { gc.UpdateGem(); });
-    // The view settings only mean something on our own split screen.
-    kit::AddGazeButton(rt, menu, "Inset", "Eye inset", {0.65f, -0.25f, 0.0f}, [&player] { player.VrCamSetUp(); },
-                       mode == kit::Mode::Phone);
     GameObject& over = kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
     gc.GameOverMenu = &over;
 }
@@ -85,7 +82,9 @@ void BuildLobby(engine::Runtime& rt, kit::Mode mode) {
         const Vec3 dir = kit::Direction(heading, pitch);
         slot.transform().SetLocalPosition(dir * kit::kPointerDistance);
         slot.transform().SetLocalRotation(engine::Quat::LookRotation(dir));
-        const std::string title = games[i] == kDemoScene ? "Demo" : "Game " + games[i];
+        // The titles on the hub's cards, in the player's language.
+        const std::string title =
+            games[i] == kDemoScene ? "Demo" : core::Word("game_" + games[i], ("Game " + games[i]).c_str());
         kit::GazeButtonLook look;
         look.size = {0.9f, 0.36f};
         kit::AddGazeButton(rt, slot, "Game" + games[i], title, {}, [&lobby, scene] { lobby.LoadScene(scene); },

@@ -99,6 +99,54 @@ std::string Usage() {
            "               [--seed N] [--script FILE] [--screenshot FILE]\n";
 }
 
+std::string SceneList() {
+    RegisterAppScenes();
+    std::string out;
+    std::size_t line = 0;
+    for (const std::string& name : engine::SceneRegistry::Names()) {
+        if (line > 0 && line + name.size() + 2 > 92) {
+            out += ",\n";
+            line = 0;
+        } else if (line > 0) {
+            out += ", ";
+            line += 2;
+        }
+        if (line == 0) {
+            out += "  ";
+            line = 2;
+        }
+        out += name;
+        line += name.size();
+    }
+    return out + "\n";
+}
+
+std::string Help() {
+    return Usage() +
+           "\n"
+           "Opens the hub in a window and runs until the window is closed; with no display it runs headless.\n"
+           "\n"
+           "  --headless         no window and no drawing; frames of --dt seconds as fast as they go\n"
+           "  --scene NAME       start in that scene instead of the hub (the names are below)\n"
+           "  --frames N         stop after N frames (a window runs until closed, headless 300 frames;\n"
+           "                     after a script, N more frames)\n"
+           "  --dt SECONDS       frames of exactly that length, 0.001 to 1 (a window follows the real\n"
+           "                     time, headless runs and scripts take 1/60 s)\n"
+           "  --data-dir DIR     where the preference store and logs live\n"
+           "                     (~/.local/share/vrgames by default); one app at a time per folder\n"
+           "  --seed N           the random seed, for runs that repeat exactly\n"
+           "  --script FILE      run an automation script; exit status 0 when every line held,\n"
+           "                     1 when an expectation failed, 2 for a bad line\n"
+           "  --screenshot FILE  write the window's picture to FILE (PNG) at the end of the run\n"
+           "  --help, -h         this text\n"
+           "\n"
+           "Keys in a window: mouse drag or arrows turn the view, A / D tilt, a click is a touch,\n"
+           "Escape is the back key, Space the viewer's trigger, G its gear, F1 help, F2 frame budget.\n"
+           "\n"
+           "Scenes:\n" +
+           SceneList();
+}
+
 std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -230,7 +278,7 @@ int RunApp(const AppOptions& options) {
     }
     std::string scene = options.scene.empty() ? FirstScene() : options.scene;
     if (!engine::SceneRegistry::Has(scene)) {
-        std::cerr << "there is no scene named '" << scene << "'\n";
+        std::cerr << "there is no scene named '" << scene << "'; the scenes are:\n" << SceneList();
         return 2;
     }
 

@@ -31,6 +31,10 @@ struct AppOptions {
 // Parses the command line; on a bad argument returns nothing and fills error.
 std::optional<AppOptions> ParseArguments(const std::vector<std::string>& args, std::string& error);
 std::string Usage();
+// The usage line, what every option does, the desktop keys and the names of the scenes.
+std::string Help();
+// The scenes there are, a few names a line.
+std::string SceneList();
 
 // Every scene of the collection, by name.
 void RegisterAppScenes();

@@ -1,14 +1,18 @@
 #include "app/frontend/Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace frontend {
 
@@ -65,6 +69,33 @@ struct PrivateDisplay {
     }
 };
 
+#if defined(__SANITIZE_ADDRESS__)
+#define VR_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VR_LEAK_CHECKED 1
+#endif
+#endif
+
+#ifdef VR_LEAK_CHECKED
+// The leak check at exit names the library of each allocation; the GL driver unloads itself
+// before that, and what it keeps until exit would show as an unknown module that no
+// suppression can name. Builds with the leak check keep the driver's libraries loaded.
+void KeepGraphicsLibrariesLoaded() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view path = info->dlpi_name ? info->dlpi_name : "";
+            for (std::string_view part : {"/dri/", "libgallium", "libLLVM", "libGLX", "libEGL", "libglapi"})
+                if (path.find(part) != std::string_view::npos) {
+                    dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+                    break;
+                }
+            return 0;
+        },
+        nullptr);
+}
+#endif
+
 }  // namespace
 
 void UsePrivateDisplay() { static PrivateDisplay display; }
@@ -99,6 +130,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     std::unique_ptr<Window> w(new Window);
+    w->flags_ = flags;
+    w->title_ = o.title;
     w->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
     if (!w->window_) {
         error = std::string("cannot open a window (") + SDL_GetError() + ")";
@@ -114,6 +147,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string& error)
     // Adaptive vsync lets a late frame go out at once rather than wait a whole refresh.
     if (!o.vsync) SDL_GL_SetSwapInterval(0);
     else if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+#ifdef VR_LEAK_CHECKED
+    KeepGraphicsLibrariesLoaded();
+#endif
     return w;
 }
 
@@ -127,7 +163,41 @@ Window::~Window() {
 
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 
-void Window::SetSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+void Window::SetSize(int width, int height) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string_view(driver) != "offscreen") {
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    // The off-screen driver keeps the drawing surface of the size the window was made with: a
+    // new window of the new size takes the same GL context, so the whole frame is drawn.
+    SDL_Window* resized = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags_);
+    if (!resized || SDL_GL_MakeCurrent(resized, context_) != 0) {
+        if (resized) SDL_DestroyWindow(resized);
+        SDL_GL_MakeCurrent(window_, context_);
+        SDL_SetWindowSize(window_, width, height);
+        return;
+    }
+    SDL_DestroyWindow(window_);
+    window_ = resized;
+}
+
+void Window::Fit(int aspectWidth, int aspectHeight) {
+    int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0) display = 0;
+    SDL_Rect area{0, 0, aspectWidth, aspectHeight};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0)
+        area = SDL_Rect{0, 0, aspectWidth, aspectHeight};
+    // The frame the window system puts round the window takes its share of the area.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) top = left = bottom = right = 0;
+    const int roomW = std::max(1, area.w - left - right), roomH = std::max(1, area.h - top - bottom);
+    const double scale = std::min(static_cast<double>(roomW) / aspectWidth, static_cast<double>(roomH) / aspectHeight);
+    const int width = std::max(1, static_cast<int>(aspectWidth * scale));
+    const int height = std::max(1, static_cast<int>(aspectHeight * scale));
+    SetSize(width, height);
+    SDL_SetWindowPosition(window_, area.x + left + (roomW - width) / 2, area.y + top + (roomH - height) / 2);
+}
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The desktop window with its OpenGL ES 3.0 context.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,9 @@ public:
     // Size in pixels of what GL draws into (may differ from window units on dense screens).
     void DrawableSize(int& width, int& height) const;
     void SetSize(int width, int height);
+    // Sizes the window to the largest of `aspectWidth` : `aspectHeight` whose frame fits the usable
+    // area of its display, and centres it there.
+    void Fit(int aspectWidth, int aspectHeight);
     void Swap();
     // The display's refresh rate in Hz; 0 when it does not say.
     int RefreshRate() const;
@@ -42,6 +46,8 @@ public:
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
+    uint32_t flags_ = 0;
+    std::string title_;
     void* context_ = nullptr;
 };
 

@@ -63,6 +63,8 @@ WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::R
     : rt_(rt), window_(std::move(w)), renderer_(&r), pacer_(window_->RefreshRate()) {
     renderer_->AddOverlay(&help_.drawList());
     renderer_->AddOverlay(&stats_.drawList());
+    const bool landscape = engine::IsLandscape(rt_.screen().orientation());
+    window_->Fit(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
     SyncSize();
     // The games read the sensors as a phone gives them.
     rt_.input().SetGyroSupported(true);
@@ -84,9 +86,9 @@ void WindowHost::FollowOrientation() {
     const bool landscape = engine::IsLandscape(rt_.screen().orientation());
     if (landscape == landscape_) return;
     landscape_ = landscape;
-    window_->SetSize(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
-    // The window system may take a moment; the screen shows the new shape at once.
-    rt_.screen().SetSize(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
+    window_->Fit(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
+    // SDL takes the new size at once; the window system's answer, if it differs, follows as an event.
+    SyncSize();
 }
 
 engine::Vec2 WindowHost::ToEnginePixels(int x, int y) const {

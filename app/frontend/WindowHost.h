@@ -21,7 +21,7 @@ union SDL_Event;
 
 namespace frontend {
 
-// Window sizes for the two orientations.
+// The window's shape in the two orientations; it is scaled to the largest that fits the display.
 inline constexpr int kLongSide = 960;
 inline constexpr int kShortSide = 540;
 

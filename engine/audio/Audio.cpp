@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string>
 
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
@@ -89,8 +92,29 @@ void Callback(void* user, Uint8* stream, int bytes) {
 }
 }  // namespace
 
+namespace {
+// A sound server or a sound card's output the platform library can reach. Without one its drivers
+// would each print their failure to the terminal as they are tried in turn.
+bool SoundOutputThere() {
+    if (const char* asked = std::getenv("SDL_AUDIODRIVER"); asked && *asked) return true;  // as asked
+    if (std::getenv("PULSE_SERVER")) return true;
+    std::error_code e;
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(std::filesystem::path(run) / socket, e)) return true;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/snd", e)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("pcmC", 0) == 0 && name.back() == 'p') return true;  // a playback device
+    }
+    return false;
+}
+}  // namespace
+
 AudioSystem::AudioSystem(Backend wanted) {
     if (wanted == Backend::Silent) return;
+    // With nothing to play through, the dummy driver keeps the clock and mix as a device would.
+    noDevice_ = !SoundOutputThere();
+    if (noDevice_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // Opening the output takes milliseconds of driver set-up; the scene that asked for sound
     // goes on building meanwhile, and voices started before it opens are mixed from then on.
     opener_ = std::thread([this] {
@@ -135,7 +159,14 @@ AudioSystem::Backend AudioSystem::backend() {
     return backend_;
 }
 
-AudioSystem& AudioSystem::Of(Runtime& runtime) { return runtime.EnsureSubsystem<AudioSystem>(); }
+AudioSystem& AudioSystem::Of(Runtime& runtime) {
+    AudioSystem& audio = runtime.EnsureSubsystem<AudioSystem>();
+    if (audio.noDevice_ && !audio.noDeviceSaid_) {
+        audio.noDeviceSaid_ = true;
+        runtime.log().Warning("no sound device: sound is off");
+    }
+    return audio;
+}
 
 std::size_t AudioSystem::voiceCount() const {
     std::lock_guard lock(mutex_);

@@ -65,7 +65,8 @@ class AudioSystem : public Subsystem {
 public:
     enum class Backend { Device, Silent };
 
-    // Device: opens SDL's default output, falling back to silent when none opens.
+    // Device: opens SDL's default output, falling back to silent when none opens; with no sound
+    // server or card at all, SDL's dummy driver, and one log line the first time it is asked for.
     explicit AudioSystem(Backend wanted = Backend::Device);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
@@ -118,6 +119,8 @@ private:
     static constexpr std::size_t kOneShotRoom = 16;
 
     Backend backend_ = Backend::Silent;
+    bool noDevice_ = false;      // no sound server or card: the dummy driver, said once in the log
+    bool noDeviceSaid_ = false;
     uint32_t device_ = 0;
     std::thread opener_;  // opens the device; backend_ and device_ are its until it is joined
     mutable std::mutex mutex_;  // the voices, shared with the device's thread

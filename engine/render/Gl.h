@@ -66,6 +66,7 @@ using Loader = void* (*)(const char* name);
     X(PFNGLTEXIMAGE3DPROC, TexImage3D)                                                       \
     X(PFNGLTEXSUBIMAGE3DPROC, TexSubImage3D)                                                 \
     X(PFNGLTEXPARAMETERIPROC, TexParameteri)                                                 \
+    X(PFNGLGENERATEMIPMAPPROC, GenerateMipmap)                                               \
     X(PFNGLACTIVETEXTUREPROC, ActiveTexture)                                                 \
     X(PFNGLPIXELSTOREIPROC, PixelStorei)                                                     \
     X(PFNGLGENFRAMEBUFFERSPROC, GenFramebuffers)                                             \

@@ -369,10 +369,13 @@ struct Renderer::Gpu {
         for (int i = 0; i < 2; ++i) {
             f.BindTexture(GL_TEXTURE_2D, eyeColor[i]);
             f.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            // Trilinear: where the lens pass shrinks the picture (towards the edges) it reads the
+            // smaller levels, so thin strokes fade instead of vanishing.
+            f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             f.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            f.GenerateMipmap(GL_TEXTURE_2D);
             f.BindRenderbuffer(GL_RENDERBUFFER, eyeDepth[i]);
             f.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
             f.BindFramebuffer(GL_FRAMEBUFFER, eyeFbo[i]);
@@ -890,6 +893,10 @@ void Renderer::Draw(Runtime& rt) {
     const int halfW = std::max(1, w / 2);
     if (stereoCam) {
         const float aspect = static_cast<float>(halfW) / static_cast<float>(h);
+        // With GL each eye is drawn into a picture of its own, larger than its half of the window.
+        const float scale = gpu_ ? EyePictureScale(profile_, aspect) : 1.0f;
+        const int eyeW = static_cast<int>(std::lround(static_cast<float>(halfW) * scale));
+        const int eyeH = static_cast<int>(std::lround(static_cast<float>(h) * scale));
         const float sep = profile_.eyeSeparation * 0.5f;
         const bool clearColor = stereoCam->clearMode() == ClearMode::Color;
         for (int e = 0; e < 2; ++e) {
@@ -898,8 +905,8 @@ void Renderer::Draw(Runtime& rt) {
             // With GL each eye has its own picture; a camera that keeps what is behind it still
             // needs a defined one.
             p.x = gpu_ ? 0 : e * halfW;
-            p.w = halfW;
-            p.h = h;
+            p.w = gpu_ ? eyeW : halfW;
+            p.h = gpu_ ? eyeH : h;
             p.clearColor = gpu_ ? true : clearColor;
             p.clearDepth = true;
             p.clear = clearColor ? stereoCam->clearColor() : Color::Black();
@@ -1021,11 +1028,17 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
 
     if (stereo) {
         const int halfW = std::max(1, w / 2);
-        g.EnsureEyes(halfW, h);
+        g.EnsureEyes(passes_[0].w, passes_[0].h);
         g.EnsureGrid(profile_, static_cast<float>(halfW) / static_cast<float>(h));
         for (std::size_t e = 0; e < passes_.size(); ++e) passes_[e].framebuffer = g.eyeFbo[e];
     }
     for (const Pass& p : passes_) DrawPass(p);
+    if (stereo) {
+        for (const GLuint picture : g.eyeColor) {
+            f.BindTexture(GL_TEXTURE_2D, picture);
+            f.GenerateMipmap(GL_TEXTURE_2D);
+        }
+    }
 
     if (stereo) {
         const int halfW = std::max(1, w / 2);

@@ -1,5 +1,6 @@
 #include "engine/render/ViewerProfile.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/MathUtil.h"
@@ -56,6 +57,15 @@ std::vector<DistortionVertex> BuildDistortionGrid(const ViewerProfile& p, Eye ey
             out.push_back({{lensX + onScreen.x / halfWidth, onScreen.y / halfHeight}, uv});
         }
     return out;
+}
+
+float EyePictureScale(const ViewerProfile& p, float aspect) {
+    // Near the lens centre the grid maps a picture tangent t to t * screenToLens metres on the
+    // screen: the picture's half-width of tangents lands on that many metres of the half's.
+    const float tanY = std::tan(p.fieldOfView * 0.5f * kDeg2Rad);
+    const float across = tanY * aspect * p.screenToLens / (p.screenWidth * 0.25f);
+    const float up = tanY * p.screenToLens / (p.screenHeight * 0.5f);
+    return std::clamp(std::max(across, up), 1.0f, 2.0f);
 }
 
 }  // namespace engine

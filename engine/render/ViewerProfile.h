@@ -43,6 +43,11 @@ enum class Eye { Left, Right };
 // over height. Triangles: two per cell, indices row-major.
 std::vector<DistortionVertex> BuildDistortionGrid(const ViewerProfile& profile, Eye eye, float aspect, int cells);
 
+// Eye-picture pixels per window pixel, from 1 to 2: the lens pass magnifies the picture most at
+// the lens centre, so a picture this much larger than the eye's half of the window still has a
+// pixel for every window pixel there, and small text keeps its strokes.
+float EyePictureScale(const ViewerProfile& profile, float aspect);
+
 // Inverse of the lens: the screen tangent r with r * (1 + k1 r^2 + k2 r^4) = seen.
 float UndistortRadius(const ViewerProfile& profile, float seen);
 

@@ -85,6 +85,9 @@ public:
     // "Canvas/HomePage/Play2" from a root of the active scene, then of the kept objects.
     GameObject* Find(std::string_view path) const;
     std::vector<GameObject*> Roots() const;  // active scene, then kept objects
+    // The same roots in the same order, handed to `visit` one by one without making a list.
+    template <class F>
+    void ForEachRoot(F&& visit) const;
     // Components of type T on those objects and all below them, switched off or on: what a
     // subsystem keeps room for when a scene starts.
     template <class T>
@@ -286,5 +289,12 @@ private:
     int statsScene_ = 0;  // the scene the worst figures belong to
     bool shutDown_ = false;
 };
+
+template <class F>
+void Runtime::ForEachRoot(F&& visit) const {
+    if (const SceneRecord* s = SceneById(activeScene_); s && activeScene_ != 0)
+        for (GameObject* root : s->roots) visit(*root);
+    for (GameObject* root : scenes_[0].roots) visit(*root);
+}
 
 }  // namespace engine

@@ -339,7 +339,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     }
 
     // The start menu.
-    GameObject& menu = vr::kit::BuildMenu(rt, "Menu", rig, 0.0f, false);
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "Menu", rig, pc, 0.0f, false);
     Caption(rt, menu, "Title", core::Word("game_1", "Sky Guard"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
     vr::kit::AddGazeButton(rt, menu, "Play", core::Word("play", "Play"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGame(); });
     vr::kit::AddGazeButton(rt, menu, "Lobby", core::Word("lobby", "Lobby"), {-0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeButton(); });

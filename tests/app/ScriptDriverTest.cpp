@@ -13,6 +13,7 @@
 #include "app/driver/Script.h"
 #include "app/driver/ScriptDriver.h"
 #include "engine/object/Interact.h"
+#include "engine/scene/Scenes.h"
 #include "tests/support/Harness.h"
 
 namespace {
@@ -240,6 +241,34 @@ TEST(ScriptRun, ExitsZeroOneOrTwoAndABadScriptRunsNothing) {
         EXPECT_EQ(stored.str().find("999") != std::string::npos, c.saved) << stored.str();
     }
     std::filesystem::remove_all(dir);
+}
+
+// --help tells what each option the parser takes does, and names every scene; an unknown scene
+// is refused with the list too.
+TEST(CommandLine, HelpDescribesEveryOptionAndNamesTheScenes) {
+    const std::string help = app::Help();
+    for (const char* option : {"--headless", "--scene", "--frames", "--dt", "--data-dir", "--seed", "--script",
+                               "--screenshot", "--help"}) {
+        std::string error;
+        std::vector<std::string> args{option};
+        if (std::string(option) != "--headless" && std::string(option) != "--help") args.push_back("1");
+        EXPECT_TRUE(app::ParseArguments(args, error).has_value()) << option << ": " << error;
+        EXPECT_NE(help.find("\n  " + std::string(option)), std::string::npos) << option << " is not described";
+    }
+    const std::string list = app::SceneList();
+    EXPECT_NE(help.find(list), std::string::npos);
+    for (const std::string& scene : engine::SceneRegistry::Names())
+        EXPECT_NE(list.find(" " + scene + (scene == engine::SceneRegistry::Names().back() ? "\n" : ",")), std::string::npos)
+            << scene;
+
+    app::AppOptions options;
+    options.headless = true;
+    options.scene = "Nope";
+    options.dataDir = (std::filesystem::temp_directory_path() / ("no-scene-" + std::to_string(::getpid()))).string();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app::RunApp(options), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "there is no scene named 'Nope'; the scenes are:\n" + list);
+    std::filesystem::remove_all(options.dataDir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Localize.h"
 #include "engine/ui/Image.h"
 #include "home/BackEvent.h"
 #include "home/LevelReporting.h"
@@ -23,6 +24,24 @@ void RegisterGameScenes() {
         engine::SceneRegistry::Add(name, [](engine::Runtime& rt) {
             for (int i = 0; i < 80; ++i) rt.CreateObject("Thing" + std::to_string(i));  // a few load slices
         });
+}
+
+// Every localized label showing, anywhere, whose text is not the table's in the chosen language.
+std::vector<std::string> StaleLabels(Hub& t) {
+    std::vector<std::string> stale;
+    std::vector<core::LocalizeText*> fills;
+    std::vector<engine::GameObject*> open = t.h.rt().Roots();
+    while (!open.empty()) {
+        engine::GameObject* o = open.back();
+        open.pop_back();
+        fills.clear();
+        o->GetAll(fills);
+        for (core::LocalizeText* f : fills)
+            if (f->isActiveAndEnabled() && f->TextView->text() != t.master().GetText(f->TextNumber))
+                stale.push_back(o->name() + ": " + f->TextView->text());
+        for (engine::Transform* child : o->transform().children()) open.push_back(&child->gameObject());
+    }
+    return stale;
 }
 
 // The hub on its home page with no dialog up.
@@ -190,7 +209,7 @@ TEST(HubSettings, PanelShowsStoredSwitchesAndStoresChanges) {
     EXPECT_FALSE(t.Obj(s + "Sound/SoundSwitch")->Get<engine::Toggle>()->isOn());
 }
 
-TEST(HubSettings, FirstLanguagePickIsTheShowingsEchoThenPicksRefreshTheSections) {
+TEST(HubSettings, FirstLanguagePickIsTheShowingsEchoThenPicksRefreshEveryText) {
     Hub t;
     t.h.prefs().SetInt("language_index", 2);
     Ready(t);
@@ -206,7 +225,8 @@ TEST(HubSettings, FirstLanguagePickIsTheShowingsEchoThenPicksRefreshTheSections)
     EXPECT_FALSE(t.Obj(s + "Language/Language2")->Get<engine::Toggle>()->isOn()) << "one language at a time";
     EXPECT_EQ(t.Text(s + "Sound/Caption"), "Ton");
     EXPECT_EQ(t.Text(s + "Rate/RateButton/Caption"), "Bewerten");
-    EXPECT_EQ(t.Text(kPage + "Header/Title"), "VR 游戏") << "what stays on keeps its language";
+    EXPECT_EQ(t.Text(kPage + "Header/Title"), "VR-Spiele") << "the header switches with the panel";
+    EXPECT_EQ(StaleLabels(t), std::vector<std::string>{});
 
     // Pressing the chosen language again keeps it chosen.
     ASSERT_TRUE(t.Press(s + "Language/Language4"));
@@ -224,6 +244,7 @@ TEST(HubSettings, FirstOpenLanguageDialogSwitchesTheStartPageAtOnce) {
     EXPECT_EQ(t.Text(kStart + "ButtonContinue/Caption"), "Continuer");
     EXPECT_EQ(t.Text(kStart + "Title/Headline"), "Jeux VR");
     EXPECT_FALSE(t.Obj(kStart + "LanguageDialog/Card/Language0")->Get<engine::Toggle>()->isOn());
+    EXPECT_EQ(StaleLabels(t), std::vector<std::string>{}) << "the dialog's own title and button too";
     ASSERT_TRUE(t.Press(kStart + "LanguageDialog/Card/Ok"));
     EXPECT_FALSE(t.Active(kStart + "LanguageDialog"));
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -166,4 +167,28 @@ TEST(AudioSystemTest, DeviceBackendKeepsTheSameClock) {
     s.h.StepSeconds(s.source->clip->length());
     EXPECT_FALSE(s.source->isPlaying());
     EXPECT_EQ(s.audio->voiceCount(), 0u);
+}
+
+TEST(AudioSystemTest, NoSoundDeviceIsOneLineAndTheDummyDriver) {
+    std::error_code e;
+    if (std::filesystem::exists("/dev/snd", e)) GTEST_SKIP() << "this machine has a sound card";
+    const char* names[] = {"SDL_AUDIODRIVER", "PULSE_SERVER", "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, std::string>> kept;
+    for (const char* n : names)
+        if (const char* v = std::getenv(n)) kept.emplace_back(n, v);
+    for (const char* n : names) unsetenv(n);
+
+    testing::internal::CaptureStderr();
+    {
+        testing_support::Harness h;
+        h.rt().log().SetEcho(false);
+        AudioSystem& audio = AudioSystem::Of(h.rt());
+        AudioSystem::Of(h.rt());
+        EXPECT_EQ(audio.backend(), AudioSystem::Backend::Device) << "the dummy driver mixes as a device";
+        int said = 0;
+        for (const LogLine& l : h.rt().log().Lines()) said += l.text == "no sound device: sound is off";
+        EXPECT_EQ(said, 1);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "nothing of the sound library reaches the terminal";
+    for (const auto& [n, v] : kept) setenv(n.c_str(), v.c_str(), 1);
 }

@@ -74,3 +74,24 @@ TEST(DistortionGrid, PullsThePictureInTowardsEachLens) {
     const float r = UndistortRadius(lens, 1.2f);
     EXPECT_NEAR(r * (1 + lens.k1 * r * r + lens.k2 * r * r * r * r), 1.2f, 1e-5f);
 }
+
+// The eye picture is large enough that the lens centre, where the lens pass magnifies most, has
+// a picture pixel for every window pixel; never more than twice the window's half.
+TEST(DistortionGrid, EyePicturesKeepAPixelPerWindowPixelAtTheLensCentre) {
+    const int cells = 200;  // the middle cell, nearly a point
+    for (const float fieldOfView : {80.0f, 90.0f, 100.0f}) {
+        ViewerProfile p;
+        p.fieldOfView = fieldOfView;
+        const float aspect = 480.0f / 540.0f;
+        const float scale = EyePictureScale(p, aspect);
+        EXPECT_GE(scale, 1.0f);
+        EXPECT_LE(scale, 2.0f);
+        const auto g = BuildDistortionGrid(p, Eye::Left, aspect, cells);
+        auto at = [&](int col, int row) { return g[static_cast<std::size_t>(row * (cells + 1) + col)].position; };
+        // Window pixels a picture pixel covers there, across (480 wide) and up (540 high).
+        const float across = (at(101, 100).x - at(100, 100).x) * 0.5f * 480.0f / (480.0f * scale / cells);
+        const float up = (at(100, 101).y - at(100, 100).y) * 0.5f * 540.0f / (540.0f * scale / cells);
+        EXPECT_LE(std::max(across, up), 1.01f) << fieldOfView;
+        EXPECT_GT(std::max(across, up), 0.99f) << fieldOfView << ": no larger than it needs";
+    }
+}

@@ -11,6 +11,7 @@
 
 #include "GlWindow.h"
 #include "app/frontend/WindowHost.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "tests/support/Harness.h"
 
@@ -23,13 +24,23 @@ TEST(WindowHost, FollowsTheScreenHelpsAndQuitsOnClose) {
     auto host = frontend::WindowHost::Open(h.rt(), why, false);
     if (!host) GTEST_SKIP() << "no window: " << why;
     Screen& screen = h.rt().screen();
-    EXPECT_EQ(screen.width(), 540);
-    EXPECT_EQ(screen.height(), 960);
-
+    // The largest of the scene's shape that fits the private display (1280 x 1024, no frames),
+    // centred on it, and again when the screen turns.
+    struct Fit {
+        int width, height;
+    };
+    auto expectFits = [&](Fit size) {
+        EXPECT_EQ(screen.width(), size.width);
+        EXPECT_EQ(screen.height(), size.height);
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(host->window().handle(), &x, &y);
+        EXPECT_EQ(x, (1280 - size.width) / 2);
+        EXPECT_EQ(y, (1024 - size.height) / 2);
+    };
+    expectFits({576, 1024});
     screen.SetOrientation(Orientation::LandscapeLeft);
     ASSERT_TRUE(host->RunFrame(0.02f));
-    EXPECT_EQ(screen.width(), 960);
-    EXPECT_EQ(screen.height(), 540);
+    expectFits({1280, 720});
 
     // The player drags the window to another size: the screen hears of it.
     SDL_SetWindowSize(host->window().handle(), 800, 500);
@@ -127,5 +138,32 @@ TEST(WindowHost, AHiddenWindowRunsNoFramesUntilItShowsAgain) {
         EXPECT_GE(SDL_GetTicks64() - before, 300u) << "no frame while away";
         EXPECT_EQ(h.rt().time().frameCount, frames + 1);
         EXPECT_LT(h.rt().time().unscaledDeltaTime, 0.05f) << "the time away is not a frame";
+    }
+}
+
+// With no X server, the off-screen driver the README offers draws every pixel of the frame in
+// both shapes, not only the part its first surface had.
+TEST(WindowHost, TheOffScreenDriverDrawsTheWholeFrameInBothOrientations) {
+    const char* before = std::getenv("SDL_VIDEODRIVER");
+    const std::string kept = before ? before : "";
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    testing_support::Harness h;
+    h.LoadFixture([](Runtime& rt) { rt.CreateObject("Camera").Add<Camera>().SetClearColor(Color(1.0f, 0.0f, 0.0f)); });
+    std::string why;
+    auto host = frontend::WindowHost::Open(h.rt(), why, false);
+    if (before) setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    if (!host) GTEST_SKIP() << "no off-screen window: " << why;
+    for (Orientation o : {Orientation::LandscapeLeft, Orientation::Portrait}) {
+        h.rt().screen().SetOrientation(o);
+        ASSERT_TRUE(host->RunFrame(0.02f));
+        const int w = h.rt().screen().width(), hh = h.rt().screen().height();
+        EXPECT_EQ(w > hh, IsLandscape(o));
+        host->renderer().Draw(h.rt());
+        const std::vector<uint8_t> pixels = host->renderer().ReadPixels(w, hh);
+        ASSERT_EQ(pixels.size(), static_cast<std::size_t>(w) * hh * 4);
+        int unpainted = 0;
+        for (std::size_t i = 0; i < pixels.size(); i += 4) unpainted += pixels[i] < 200 || pixels[i + 1] > 50;
+        EXPECT_EQ(unpainted, 0) << (IsLandscape(o) ? "landscape " : "portrait ") << w << " x " << hh;
     }
 }
