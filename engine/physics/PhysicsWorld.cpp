@@ -380,7 +380,13 @@ struct PhysicsWorld::Impl {
     }
 
     void MakeWorld() {
-        config = std::make_unique<btDefaultCollisionConfiguration>();
+        // Bullet's own pools are laid out (every page touched) when the world is made: a
+        // quarter of its default is plenty for our scenes and a scene starts sooner; past it
+        // Bullet takes blocks from our pool's room.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        config = std::make_unique<btDefaultCollisionConfiguration>(info);
         dispatcher = std::make_unique<Dispatcher>(config.get(), this);
         dispatcher->setNearCallback(&NearCallback);
         broadphase = std::make_unique<btDbvtBroadphase>();
