@@ -97,13 +97,7 @@ void GMC::OnFrame() {
 
     if (CurrentSdk() == 0) HandleViewer(*this, _mainCamera);
 
-    c += 1;
-    f += time().deltaTime;
-    if (f >= 1.0f) {
-        if (fps) fps->SetText(std::to_string(c));
-        c = 0;
-        f = 0.0f;
-    }
+    vr::CountFrames(c, f, time().deltaTime, fps);
 
     if (ShowStartTimer) RunCountdown();
 }

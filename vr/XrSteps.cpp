@@ -1,9 +1,12 @@
 #include "vr/XrSteps.h"
 
+#include <string>
+
 #include "engine/input/Input.h"
 #include "engine/object/Behaviour.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/Labels.h"
 #include "services/viewer/ViewerRuntime.h"
 
 namespace vr {
@@ -67,5 +70,14 @@ void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera) {
 }
 
 bool ScreenTouched(const engine::Input& input) { return input.touchPress().tapped(); }
+
+void CountFrames(int32_t& frames, float& seconds, float deltaTime, engine::TextFields* fps) {
+    ++frames;
+    seconds += deltaTime;
+    if (seconds < 1.0f) return;
+    if (fps) fps->SetText(std::to_string(frames));
+    frames = 0;
+    seconds = 0.0f;
+}
 
 }  // namespace vr

@@ -2,6 +2,8 @@
 // Starting and stopping the viewer runtime as every game controller and the lobby do it, with
 // the fixed log lines, and the per-frame handling of the viewer's own controls. The controllers
 // of games that repeat the base controller's behaviour in classes of their own use these too.
+#include <cstdint>
+
 #include "engine/time/Sequence.h"
 
 namespace engine {
@@ -9,6 +11,7 @@ class Behaviour;
 class Camera;
 class Input;
 class Runtime;
+class TextFields;
 }  // namespace engine
 
 namespace vr {
@@ -25,6 +28,10 @@ void StopXR(engine::Runtime& runtime, engine::Camera* mainCamera);
 // Viewer mode, once a frame: the close and settings buttons, a new profile and the screen
 // parameters while the viewer runs; otherwise a tap starts it again.
 void HandleViewer(engine::Behaviour& owner, engine::Camera* mainCamera);
+
+// The HUD's frames-per-second count, once a frame: counts the frame and its time, and once a
+// second has passed shows the count (when there is a label) and starts again.
+void CountFrames(int32_t& frames, float& seconds, float deltaTime, engine::TextFields* fps);
 
 // A tap ended this frame: a short touch of the screen, let go (one held for a second recentres
 // the view instead, and one that lands on the viewer's buttons is theirs).

@@ -23,13 +23,7 @@ void GFiveGameController::OnFrame() {
     const int32_t sdk = vr::CurrentSdk();
     if (sdk == 0) vr::HandleViewer(*this, _mainCamera);
 
-    ++c;
-    f += time().deltaTime;
-    if (f >= 1.0f) {
-        if (fps) fps->SetText(std::to_string(c));
-        c = 0;
-        f = 0.0f;
-    }
+    vr::CountFrames(c, f, time().deltaTime, fps);
 
     if (!ShowStartTimer) return;
     if (vr::SkipLoadingScreen()) {

@@ -44,13 +44,7 @@ void GOneGameController::OnFrame() {
 
     if (Sdk() == 0) vr::HandleViewer(*this, _mainCamera);
 
-    ++c;
-    f += time().deltaTime;
-    if (f >= 1.0f) {
-        SetText(fps, std::to_string(c));
-        c = 0;
-        f = 0.0f;
-    }
+    vr::CountFrames(c, f, time().deltaTime, fps);
 
     if (!ShowStartTimer) return;
     if (vr::SkipLoadingScreen()) {

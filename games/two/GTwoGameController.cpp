@@ -109,13 +109,7 @@ void GTwoGameController::OnFrame() {
 
     if (sdk == 0) vr::HandleViewer(*this, _mainCamera);
 
-    ++c;
-    f += time().deltaTime;
-    if (f >= 1.0f) {
-        if (fps) fps->SetText(std::to_string(c));
-        c = 0;
-        f = 0.0f;
-    }
+    vr::CountFrames(c, f, time().deltaTime, fps);
 
     if (!ShowStartTimer) return;
 
