@@ -46,11 +46,11 @@ namespace {
 void RefillUnder(engine::GameObject& o) {
     if (!o.IsActive()) return;
     for (const auto& c : o.components()) {
-        auto* b = dynamic_cast<engine::Behaviour*>(c.get());
+        auto* b = engine::As<engine::Behaviour>(c.get());
         if (!b || !b->isActiveAndEnabled()) continue;
-        if (auto* l = dynamic_cast<LocalizeText*>(b)) l->Fill();
-        else if (auto* w = dynamic_cast<LocalizeTextPro*>(b)) w->Fill();
-        else if (auto* d = dynamic_cast<LocalizeTextProUI*>(b)) d->Fill();
+        if (auto* l = engine::As<LocalizeText>(b)) l->Fill();
+        else if (auto* w = engine::As<LocalizeTextPro>(b)) w->Fill();
+        else if (auto* d = engine::As<LocalizeTextProUI>(b)) d->Fill();
     }
     for (engine::Transform* child : o.transform().children()) RefillUnder(child->gameObject());
 }

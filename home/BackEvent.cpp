@@ -9,7 +9,7 @@ namespace home {
 void BackEvent::OnWake() {
     if (controller) return;
     for (const auto& c : gameObject().components())
-        if (auto* g = dynamic_cast<GoesHome*>(c.get())) {
+        if (auto* g = engine::As<GoesHome>(c.get())) {
             controller = g;
             break;
         }

@@ -29,7 +29,7 @@ std::string FloatText(float f) {
 
 std::string TextOf(const engine::GameObject& o, bool& found) {
     for (const auto& c : o.components())
-        if (auto* t = dynamic_cast<const engine::ShowsText*>(c.get())) {
+        if (auto* t = engine::As<const engine::ShowsText>(c.get())) {
             found = true;
             return t->shownText();
         }
@@ -133,7 +133,7 @@ std::string ScriptDriver::Execute(const ScriptCommand& c) {
         engine::GameObject* o = FindObject(a[0], error);
         if (!o) return error;
         for (const auto& comp : o->components())
-            if (auto* p = dynamic_cast<engine::Pressable*>(comp.get())) {
+            if (auto* p = engine::As<engine::Pressable>(comp.get())) {
                 if (!p->Press()) return "expected " + a[0] + " to take a press, but it is not active or not interactable";
                 return {};
             }

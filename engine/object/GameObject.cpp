@@ -56,7 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> c, uint32_t hookMask) {
     c->owner_ = this;
     Component* raw = c.get();
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = As<Behaviour>(raw)) {
         b->hooks_ = hookMask;
         b->serial_ = runtime_->nextSerial_++;
         runtime_->ComponentAttached(*this, *b);

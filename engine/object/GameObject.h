@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/object/Behaviour.h"
+#include "engine/object/Cast.h"
 #include "engine/object/Component.h"
 #include "engine/object/Transform.h"
 
@@ -58,13 +59,13 @@ public:
     template <class T>
     T* Get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void GetAll(std::vector<T*>& out) const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = As<T>(c.get())) out.push_back(t);
     }
     // The object itself, then its parents up to the root.
     template <class T>

@@ -72,8 +72,8 @@ void Physics::Reserve(GameObject& object) {
     Runtime& rt = object.runtime();
     PhysicsWorld& w = rt.EnsureSubsystem<PhysicsSubsystem>(rt).world();
     for (const auto& comp : object.components()) {
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) w.Reserve(*c);
-        if (auto* b = dynamic_cast<Body*>(comp.get())) w.Reserve(*b);
+        if (auto* c = As<Collider>(comp.get())) w.Reserve(*c);
+        if (auto* b = As<Body>(comp.get())) w.Reserve(*b);
     }
     for (Transform* child : object.transform().children()) Reserve(child->gameObject());
 }

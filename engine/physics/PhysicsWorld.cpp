@@ -352,7 +352,7 @@ struct PhysicsWorld::Impl {
         while (!walk.empty()) {
             Transform* t = walk.back();
             walk.pop_back();
-            for (const auto& comp : t->gameObject().components()) riders += dynamic_cast<Collider*>(comp.get()) ? 1 : 0;
+            for (const auto& comp : t->gameObject().components()) riders += As<Collider>(comp.get()) ? 1 : 0;
             for (Transform* child : t->children()) walk.push_back(child);
         }
         // A few more: a player or cargo may board it in play.
@@ -371,12 +371,14 @@ struct PhysicsWorld::Impl {
             if (v->capacity() < bs) v->reserve(bs * 2);
         // Twice as many touching pairs as objects, and the events they make, before any list
         // grows; the step asks for the same room (see GatherPairs).
+        // Room doubles as it grows: a scene reserving its colliders one by one copies each list
+        // a few times, not once per collider.
         const std::size_t pairs = (cs * 2 + 64) * 2;
         for (std::vector<Pair>* v : {&touching, &current, &carried, &fresh, &sweepPairs, &triggerPairs})
-            if (v->capacity() < pairs) v->reserve(pairs);
-        if (events.capacity() < pairs) events.reserve(pairs);
+            if (v->capacity() < pairs) v->reserve(pairs * 2);
+        if (events.capacity() < pairs) events.reserve(pairs * 2);
         if (sweepHits.capacity() < 64) sweepHits.reserve(64);
-        if (leaving.capacity() < std::max<std::size_t>(64, cs * 2)) leaving.reserve(std::max<std::size_t>(64, cs * 2));
+        if (leaving.capacity() < std::max<std::size_t>(64, cs * 2)) leaving.reserve(std::max<std::size_t>(64, cs * 4));
     }
 
     void MakeWorld() {
@@ -562,7 +564,7 @@ struct PhysicsWorld::Impl {
     static BodySlot* FindBody(const Collider& c) {
         for (const Transform* t = &c.transform(); t; t = t->parent())
             for (const auto& comp : t->gameObject().components())
-                if (auto* b = dynamic_cast<Body*>(comp.get()); b && b->slot_) return b->slot_;
+                if (auto* b = As<Body>(comp.get()); b && b->slot_) return b->slot_;
         return nullptr;
     }
 
@@ -1393,7 +1395,7 @@ void PhysicsWorld::AddBody(Body& b) {
         Transform* t = stack.back();
         stack.pop_back();
         for (const auto& comp : t->gameObject().components()) {
-            auto* c = dynamic_cast<Collider*>(comp.get());
+            auto* c = As<Collider>(comp.get());
             if (!c) continue;
             ++riders;
             if (c->slot_) impl_->MarkPending(*c->slot_);

@@ -719,9 +719,9 @@ void Renderer::SceneActivated(Runtime& rt, int) {
     std::size_t drawables = 0, trails = 0, particles = 0;
     rt.VisitObjects([&](const GameObject& o) {
         for (const auto& c : o.components()) {
-            drawables += dynamic_cast<const Drawable*>(c.get()) != nullptr;
-            trails += dynamic_cast<const TrailRenderer*>(c.get()) != nullptr;
-            particles += dynamic_cast<const ParticleSystem*>(c.get()) != nullptr;
+            drawables += As<const Drawable>(c.get()) != nullptr;
+            trails += As<const TrailRenderer>(c.get()) != nullptr;
+            particles += As<const ParticleSystem>(c.get()) != nullptr;
         }
     });
     MakeRoom(drawables);

@@ -256,7 +256,7 @@ void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
             if (g->IsActiveInTree()) WakeAndEnable(*g);
         } else {
             for (std::size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
+                if (auto* b = As<Behaviour>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
         }
     }
     --subtreeDepth_;
@@ -265,7 +265,7 @@ void Runtime::ActivationChanged(GameObject& o, bool nowActive) {
 void Runtime::WakeAndEnable(GameObject& o) {
     for (std::size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.IsActiveInTree()) return;
-        auto* b = dynamic_cast<Behaviour*>(o.components_[i].get());
+        auto* b = As<Behaviour>(o.components_[i].get());
         if (!b) continue;
         if (!b->woken_) {
             b->woken_ = true;
@@ -358,7 +358,7 @@ void Runtime::RunPendingStarts() {
 template <class Call>
 void Runtime::DeliverToLive(GameObject& to, uint32_t hook, Call call) {
     for (std::size_t i = 0; i < to.components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(to.components_[i].get()); b && b->live_ && (b->hooks_ & hook)) call(*b);
+        if (auto* b = As<Behaviour>(to.components_[i].get()); b && b->live_ && (b->hooks_ & hook)) call(*b);
 }
 
 void Runtime::DeliverTriggerEntered(GameObject& to, Collider& other) {
@@ -495,13 +495,13 @@ void Runtime::Destroy(GameObject& root) {
     if (root.IsActiveInTree() && !root.waitingForBatch_) {
         for (GameObject* g : subtree)
             for (std::size_t i = 0; i < g->components_.size(); ++i)
-                if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
+                if (auto* b = As<Behaviour>(g->components_[i].get()); b && b->live_) GoDormant(*b, true);
     }
     bool unstarted = false;
     for (GameObject* g : subtree) {
         g->removing_ = true;
         for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            auto* b = dynamic_cast<Behaviour*>(g->components_[i].get());
+            auto* b = As<Behaviour>(g->components_[i].get());
             if (!b) continue;
             if (b->woken_) b->OnRemoved();
             UnlistHooks(*b);

@@ -94,7 +94,7 @@ public:
     std::size_t CountComponents() const {
         std::size_t n = 0;
         VisitObjects([&n](const GameObject& o) {
-            for (const auto& c : o.components()) n += dynamic_cast<const T*>(c.get()) != nullptr;
+            for (const auto& c : o.components()) n += As<const T>(c.get()) != nullptr;
         });
         return n;
     }
@@ -148,7 +148,7 @@ public:
     template <class T>
     T* FindSubsystem() const {
         for (Subsystem* s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+            if (auto* t = As<T>(s)) return t;
         return nullptr;
     }
 

@@ -148,14 +148,14 @@ struct SceneBake {
     void Label(Component& c, std::string_view text, int language, std::string_view font) {
         int sizeClass = FontLibrary::kDistanceFieldSize;
         bool distanceField = true;
-        if (auto* label = dynamic_cast<TextLabelBase*>(&c)) {
+        if (auto* label = As<TextLabelBase>(&c)) {
             label->MakeRoomFor(text);
             distanceField = label->distanceField();
             if (!distanceField) {
                 sizeClass = PlainSizeClass(runtime, *label);
                 if (!later) label->BakedAt(sizeClass);
             }
-        } else if (auto* world = dynamic_cast<WorldTextLabel*>(&c)) {
+        } else if (auto* world = As<WorldTextLabel>(&c)) {
             world->MakeRoomFor(text);
         } else {
             return;
@@ -174,9 +174,9 @@ struct SceneBake {
     void Object(GameObject& o) {
         for (const auto& c : o.components()) {
             // A label's own text is in the language shown, baked already when baking ahead.
-            if (auto* fields = dynamic_cast<TextFields*>(c.get()); fields && !later)
+            if (auto* fields = As<TextFields>(c.get()); fields && !later)
                 Label(*c, fields->text(), fields->language(), fields->font());
-            if (auto* filler = dynamic_cast<FillsText*>(c.get()); filler && language >= 0)
+            if (auto* filler = As<FillsText>(c.get()); filler && language >= 0)
                 if (Behaviour* label = filler->filledLabel()) {
                     const auto [text, font] = filler->textIn(language);
                     Label(*label, text, language, font);
@@ -208,7 +208,7 @@ struct LaterLanguages {
     std::array<Ref<GameObject>, 4> choices{};
 };
 Shared<LaterLanguages> laterLanguages;
-constexpr double kQueuedSecondsPerFrame = 0.2e-3;
+constexpr double kQueuedSecondsPerFrame = 0.1e-3;
 
 // The state for the active scene: what was queued for another scene is forgotten.
 LaterLanguages& LaterFor(Runtime& runtime) {

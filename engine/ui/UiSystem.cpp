@@ -43,7 +43,7 @@ Rect Anchored(const UiRect& r, const Rect& parent, Vec2 unit, Vec2 ownScale) {
 Pressable* ControlAt(GameObject& hit) {
     for (Transform* t = &hit.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (auto* p = dynamic_cast<Pressable*>(c.get())) return p;
+            if (auto* p = As<Pressable>(c.get())) return p;
     return nullptr;
 }
 
@@ -107,12 +107,12 @@ UiSystem::Subtree UiSystem::MakeRoom(GameObject& o, bool inCanvas, std::size_t d
     inCanvas = inCanvas || canvas;
     Subtree sub;
     for (const auto& c : o.components()) {
-        if (dynamic_cast<UiGraphic*>(c.get())) {
+        if (As<UiGraphic>(c.get())) {
             ++sub.graphics;
             ++sub.quads;
         }
-        if (auto* label = dynamic_cast<TextLabelBase*>(c.get())) sub.quads += label->layout().glyphs.capacity();
-        if (auto* text = dynamic_cast<WorldTextLabel*>(c.get())) {
+        if (auto* label = As<TextLabelBase>(c.get())) sub.quads += label->layout().glyphs.capacity();
+        if (auto* text = As<WorldTextLabel>(c.get())) {
             ++room.worldTexts;
             room.worldQuads += text->layout().glyphs.capacity();
         }
@@ -242,7 +242,7 @@ void UiSystem::Visit(GameObject& o, const Rect& rect, Vec2 unit, UiEmit& out, Ca
         r->scale_ = unit;
     }
     for (const auto& comp : o.components()) {
-        auto* g = dynamic_cast<UiGraphic*>(comp.get());
+        auto* g = As<UiGraphic>(comp.get());
         if (!g || !g->isActiveAndEnabled()) continue;
         g->Emit(rect, unit, out);
         if (out.screen && g->raycastTarget()) root.hits_.push_back({&o, rect});
