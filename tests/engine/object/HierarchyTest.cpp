@@ -82,3 +82,42 @@ TEST(Hierarchy, MovingUnderAnInactiveParentSwitchesTheObjectOff) {
 }
 
 }  // namespace
+
+// A component found through an interface that is not its first base sits at an offset from the
+// component; the remembered answer must land on the same place every time, for each concrete type.
+struct Glows {
+    virtual ~Glows() = default;
+    virtual int glow() const = 0;
+};
+struct Lamp : engine::Behaviour, Glows {
+    int glow() const override { return 3; }
+};
+struct Torch : engine::Behaviour {
+    int pad[5]{};
+};
+struct Beacon : Torch, Glows {
+    int glow() const override { return 7; }
+};
+
+TEST(Hierarchy, InterfaceLookupsAnswerTheSameEveryTime) {
+    testing_support::Harness h;
+    engine::GameObject *lamp = nullptr, *torch = nullptr, *beacon = nullptr;
+    h.LoadFixture([&](engine::Runtime& rt) {
+        lamp = &rt.CreateObject("Lamp");
+        lamp->Add<Lamp>();
+        torch = &rt.CreateObject("Torch");
+        torch->Add<Torch>();
+        beacon = &rt.CreateObject("Beacon");
+        beacon->Add<Beacon>();
+    });
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_NE(lamp->Get<Glows>(), nullptr);
+        EXPECT_EQ(lamp->Get<Glows>(), static_cast<Glows*>(lamp->Get<Lamp>()));
+        EXPECT_EQ(lamp->Get<Glows>()->glow(), 3);
+        EXPECT_EQ(torch->Get<Glows>(), nullptr);
+        EXPECT_EQ(torch->Get<Beacon>(), nullptr);
+        ASSERT_NE(beacon->Get<Glows>(), nullptr);
+        EXPECT_EQ(beacon->Get<Glows>()->glow(), 7);
+        EXPECT_EQ(beacon->Get<Torch>(), static_cast<Torch*>(beacon->Get<Beacon>()));
+    }
+}
