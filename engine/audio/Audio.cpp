@@ -243,7 +243,7 @@ void AudioSystem::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
         if (v.done || !v.clip || v.clip->samples.empty()) continue;
-        const std::vector<float>& src = v.clip->samples;
+        const std::span<const float> src = v.clip->samples;
         const float left = v.gain * std::min(1.0f, 1.0f - v.pan);
         const float right = v.gain * std::min(1.0f, 1.0f + v.pan);
         for (int i = 0; i < frames; ++i) {

@@ -1,11 +1,18 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/platform/MappedFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <map>
+
+namespace engine {
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
+}  // namespace engine
 
 namespace engine::clips {
 
@@ -325,19 +332,13 @@ const std::map<std::string, std::function<std::vector<float>()>, std::less<>>& M
 }
 
 // The samples the build wrote; empty when its file is missing or cut short.
-std::vector<float> ReadBuilt(std::string_view name) {
+// The build's file of the clip, mapped in: a scene with music starts without copying it.
+std::unique_ptr<MappedFile> MapBuilt(std::string_view name) {
 #ifdef VR_CLIP_DIR
-    std::ifstream in(BuiltFile(VR_CLIP_DIR, name), std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    const auto bytes = static_cast<std::size_t>(in.tellg());
-    std::vector<float> s(bytes / sizeof(float));
-    in.seekg(0);
-    if (s.empty() || !in.read(reinterpret_cast<char*>(s.data()), static_cast<std::streamsize>(s.size() * sizeof(float))))
-        return {};
-    return s;
+    return MappedFile::Open(BuiltFile(VR_CLIP_DIR, name));
 #else
     (void)name;
-    return {};
+    return nullptr;
 #endif
 }
 
@@ -370,8 +371,13 @@ std::shared_ptr<const AudioClip> Get(std::string_view name) {
     if (Makers().find(name) == Makers().end()) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::string(name);
-    clip->samples = ReadBuilt(name);
-    if (clip->samples.empty()) clip->samples = Make(name);
+    clip->file = MapBuilt(name);
+    if (clip->file && clip->file->size() >= sizeof(float)) {
+        clip->samples = {static_cast<const float*>(clip->file->data()), clip->file->size() / sizeof(float)};
+    } else {
+        clip->made = Make(name);
+        clip->samples = clip->made;
+    }
     made.emplace(clip->name, clip);
     return clip;
 }

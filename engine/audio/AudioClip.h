@@ -6,17 +6,25 @@
 // file is missing.
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
+class MappedFile;
+
 struct AudioClip {
     static constexpr int kSampleRate = 44100;
 
+    AudioClip();
+    ~AudioClip();
+
     std::string name;
-    std::vector<float> samples;  // mono, -1..1, at kSampleRate
+    std::span<const float> samples;  // mono, -1..1, at kSampleRate: the build's file or `made`
+    std::vector<float> made;          // when the build's file was missing
+    std::unique_ptr<MappedFile> file;
 
     float length() const { return static_cast<float>(samples.size()) / kSampleRate; }
 };

@@ -42,7 +42,7 @@ TEST(AudioClipTest, EveryNamedClipIsMadeAndAudible) {
         auto clip = clips::Get(name);
         ASSERT_NE(clip, nullptr) << name;
         EXPECT_EQ(clips::Get(name), clip) << "made once";
-        EXPECT_EQ(clip->samples, clips::Make(name)) << name << ": the build's file holds what the synthesis makes";
+        EXPECT_EQ(std::vector<float>(clip->samples.begin(), clip->samples.end()), clips::Make(name)) << name << ": the build's file holds what the synthesis makes";
         EXPECT_GT(clip->length(), 0.02f) << name;
         EXPECT_LT(clip->length(), clips::IsLoop(name) ? 20.0f : 1.0f) << name;
         float peak = 0;
