@@ -389,7 +389,8 @@ TarvoCorki& BuildCorki(engine::Runtime& rt, Vec3 at, float heading, const std::v
         for (float z : {1.0f, -1.0f})
             Shape(rt, "Flipper", body, Mesh::Cube(), green, {1.3f * static_cast<float>(s), 0.4f, z}, {1.0f, 0.12f, 0.5f});
     }
-    Shape(rt, "Saddle", body, Mesh::Cube(), l.red, {0.0f, 1.55f, 0.0f}, {0.9f, 0.1f, 0.9f});
+    // The rider stands on the saddle, so the ride carries them instead of dropping them through.
+    Shape(rt, "Saddle", body, Mesh::Cube(), l.red, {0.0f, 1.55f, 0.0f}, {0.9f, 0.1f, 0.9f}).Add<engine::BoxCollider>();
     GameObject& seat = Child(rt, "Seat", body, {0.0f, 1.6f + 1.85f, 0.0f});
     GameObject& landing = rt.CreateObject("CorkiLanding");
     landing.transform().SetPosition(path.back() + Vec3{2.5f, 1.96f, 0.0f});

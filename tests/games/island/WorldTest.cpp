@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/render/SpriteRenderer.h"
 #include "games/island/TarvoBee.h"
+#include "games/island/IslandPieces.h"
 #include "games/island/TarvoCorki.h"
 #include "games/island/TarvoDiamond.h"
 #include "games/island/TarvoTrap.h"
@@ -338,6 +339,26 @@ TEST(IslandRide, SeatsTheRiderCarriesThemAndSetsThemDownAtTheClipsEnd) {
     EXPECT_EQ(e.rig.root->transform().parent(), nullptr);
     EXPECT_LT(engine::Distance(e.rig.root->transform().position(), Vec3{-10.0f, kEyes, 20.0f}), 0.01f);
     EXPECT_TRUE(e.rig.controller->enabled());
+}
+
+// The islands' own turtle: a rider who stands still (falling as every rig does) stays on the
+// saddle for the whole ride instead of dropping through the shell to the ground.
+TEST(IslandRide, TheTurtleCarriesARiderWhoStandsStill) {
+    Harness h;
+    Explorer e = BuildExplorer(h, {});
+    e.pc->AllowMove = false;
+    TarvoCorki& corki = pieces::BuildCorki(h.rt(), {4.0f, 0.0f, 4.0f}, 0.0f, {{4.0f, 0.0f, 14.0f}, {14.0f, 0.0f, 14.0f}},
+                                   *e.pc, *e.rig.controller);
+    h.Step();
+    corki.RideCorki();
+    const engine::Transform& seat = *corki.PlayerPoint;
+    for (int second = 0; second < 5; ++second) {
+        h.StepSeconds(1.0f);
+        ASSERT_EQ(e.rig.root->transform().parent(), &seat) << "after " << second + 1 << " s";
+        const Vec3 rider = e.rig.root->transform().position();
+        EXPECT_NEAR(rider.y, seat.position().y, 0.3f) << "after " << second + 1 << " s";
+        EXPECT_LT(engine::Distance(Vec3{rider.x, 0.0f, rider.z}, Vec3{seat.position().x, 0.0f, seat.position().z}), 0.5f);
+    }
 }
 
 TEST(IslandPads, TeleporterSwitchAndDoor) {
