@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "app/driver/AppMain.h"
@@ -15,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/object/GameObject.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Scenes.h"
 #include "engine/ui/Controls.h"
 
 namespace {
@@ -127,22 +129,31 @@ void BM_SceneRender(benchmark::State& state, const char* scene, bool stereo,
 
 }  // namespace
 
-#define SCENE(name)                                                                                       \
-    BENCHMARK_CAPTURE(BM_SceneRender, name/mono, name, false)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond); \
-    BENCHMARK_CAPTURE(BM_SceneRender, name/stereo, name, true)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond)
-
-SCENE("Home");
-BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/mono, "Home", false, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SceneRender, "Home"/page/stereo, "Home", true, kToHomePage)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-SCENE("Lobby");
-SCENE("LobbyCB");
-SCENE("1");
-SCENE("1.1");
-SCENE("2");
-SCENE("2.1");
-SCENE("ViewerSetup");
-SCENE("Demo");
-SCENE("Demo.1");
-SCENE("Sandbox");
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // Every scene the app registers, each new one as it lands; the hub also past its first-open
+    // dialogs, on the home page.
+    app::RegisterAppScenes();
+    const auto add = [](const std::string& name, const std::string& scene, bool stereo,
+                        const std::vector<const char*>& presses) {
+        benchmark::RegisterBenchmark(name.c_str(),
+                                     [scene, stereo, presses](benchmark::State& st) {
+                                         BM_SceneRender(st, scene.c_str(), stereo, presses);
+                                     })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    };
+    for (const std::string& scene : engine::SceneRegistry::Names()) {
+        const std::string name = "BM_SceneRender/\"" + scene + "\"";
+        add(name + "/mono", scene, false, {});
+        add(name + "/stereo", scene, true, {});
+        if (scene == "Home") {
+            add(name + "/page/mono", scene, false, kToHomePage);
+            add(name + "/page/stereo", scene, true, kToHomePage);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

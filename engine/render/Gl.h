@@ -44,6 +44,7 @@ using Loader = void* (*)(const char* name);
     X(PFNGLUNIFORM1FPROC, Uniform1f)                                                         \
     X(PFNGLUNIFORM3FPROC, Uniform3f)                                                         \
     X(PFNGLUNIFORM4FPROC, Uniform4f)                                                         \
+    X(PFNGLUNIFORM4FVPROC, Uniform4fv)                                                       \
     X(PFNGLUNIFORMMATRIX4FVPROC, UniformMatrix4fv)                                           \
     X(PFNGLGENBUFFERSPROC, GenBuffers)                                                       \
     X(PFNGLDELETEBUFFERSPROC, DeleteBuffers)                                                 \

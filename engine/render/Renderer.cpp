@@ -32,9 +32,15 @@ layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
+layout(location = 8) in float iMaterial;
 uniform mat4 uViewProj;
+// The materials of one group: colour, and emission with "unlit" in w. Objects of one mesh share
+// a draw whatever their material; each instance names its own.
+uniform vec4 uMaterialColor[64];
+uniform vec4 uMaterialEmission[64];
 out vec3 vNormal;
 out vec4 vColor;
+out vec4 vEmission;
 void main() {
     mat4 m = mat4(iM0, iM1, iM2, iM3);
     gl_Position = uViewProj * (m * vec4(aPos, 1.0));
@@ -44,7 +50,9 @@ void main() {
     mat3 a = mat3(m);
     mat3 cof = mat3(cross(a[1], a[2]), cross(a[2], a[0]), cross(a[0], a[1]));
     vNormal = normalize(cof * aNormal);
-    vColor = iColor;
+    int material = int(iMaterial + 0.5);
+    vColor = uMaterialColor[material] * iColor;
+    vEmission = uMaterialEmission[material];
 }
 )";
 
@@ -52,21 +60,18 @@ const char* kMeshFragment = R"(#version 300 es
 precision mediump float;
 in vec3 vNormal;
 in vec4 vColor;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform int uUnlit;
+in vec4 vEmission;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 oColor;
 void main() {
-    vec4 base = uColor * vColor;
-    vec3 rgb = base.rgb;
-    if (uUnlit == 0) {
+    vec3 rgb = vColor.rgb;
+    if (vEmission.w < 0.5) {
         float d = max(dot(normalize(vNormal), uToLight), 0.0);
-        rgb = base.rgb * (uAmbient + uLightColor * d);
+        rgb = vColor.rgb * (uAmbient + uLightColor * d);
     }
-    oColor = vec4(rgb + uEmission, base.a);
+    oColor = vec4(rgb + vEmission.rgb, vColor.a);
 }
 )";
 
@@ -133,6 +138,7 @@ struct FlatVertex {
 struct Instance {
     float model[16];
     Color color;
+    float material;  // the slot of its material within the batch's group
 };
 
 Vec4 Plane(const Mat4& m, int row, float sign) {
@@ -182,7 +188,7 @@ float MaxScale(const Mat4& m) {
 struct Renderer::Gpu {
     gl::Functions f;
     GLuint meshProgram = 0, flatProgram = 0;
-    GLint uViewProj = -1, uColor = -1, uEmission = -1, uUnlit = -1, uToLight = -1, uLightColor = -1,
+    GLint uViewProj = -1, uMaterialColor = -1, uMaterialEmission = -1, uToLight = -1, uLightColor = -1,
           uAmbient = -1;
     GLint uMatrix = -1, uTex = -1, uPages = -1;
     struct MeshBuffers {
@@ -243,7 +249,7 @@ struct Renderer::Gpu {
         f.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, b.ibo);
         f.BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                      mesh.indices().data(), GL_STATIC_DRAW);
-        for (GLuint a = 3; a <= 7; ++a) {
+        for (GLuint a = 3; a <= 8; ++a) {
             f.EnableVertexAttribArray(a);
             f.VertexAttribDivisor(a, 1);
         }
@@ -470,6 +476,7 @@ struct Renderer::Item {
     // The sort key, held by value so that a material or mesh just dropped can still be found.
     bool blended = false;
     uint64_t materialId = 0, meshId = 0, serial = 0;
+    uint32_t materialSlot = 0;  // while listed; its group is part of the key
     Mat4 model;
     Vec3 center;
     float radius = 0.0f;
@@ -483,7 +490,8 @@ struct Renderer::Item {
 struct Renderer::ViewCache {
     struct Batch {
         const Mesh* mesh;
-        const Material* material;
+        uint32_t group;  // of material slots
+        bool blended;
         std::size_t start, count;
     };
     Mat4 viewProjection;
@@ -526,9 +534,8 @@ bool Renderer::AttachGl(gl::Loader loader, std::string& error) {
     if (!g->flatProgram) return false;
     auto& f = g->f;
     g->uViewProj = f.GetUniformLocation(g->meshProgram, "uViewProj");
-    g->uColor = f.GetUniformLocation(g->meshProgram, "uColor");
-    g->uEmission = f.GetUniformLocation(g->meshProgram, "uEmission");
-    g->uUnlit = f.GetUniformLocation(g->meshProgram, "uUnlit");
+    g->uMaterialColor = f.GetUniformLocation(g->meshProgram, "uMaterialColor");
+    g->uMaterialEmission = f.GetUniformLocation(g->meshProgram, "uMaterialEmission");
     g->uToLight = f.GetUniformLocation(g->meshProgram, "uToLight");
     g->uLightColor = f.GetUniformLocation(g->meshProgram, "uLightColor");
     g->uAmbient = f.GetUniformLocation(g->meshProgram, "uAmbient");
@@ -635,22 +642,40 @@ bool Renderer::WasDrawn(int slot) const { return slot >= 0 && items_[static_cast
 bool Renderer::Before(uint32_t a, uint32_t b) const {
     const Item &x = items_[a], &y = items_[b];
     if (x.blended != y.blended) return y.blended;  // solid first, then blended
+    const uint32_t gx = x.materialSlot / kMaterialGroup, gy = y.materialSlot / kMaterialGroup;
+    if (gx != gy) return gx < gy;
+    if (x.meshId != y.meshId) return x.meshId < y.meshId;  // one draw per mesh of a group
     if (x.materialId != y.materialId) return x.materialId < y.materialId;
-    if (x.meshId != y.meshId) return x.meshId < y.meshId;
     return x.serial < y.serial;
 }
 
+uint32_t Renderer::MaterialSlotFor(const Material& m) {
+    uint32_t free = static_cast<uint32_t>(materialSlots_.size());
+    for (uint32_t i = 0; i < materialSlots_.size(); ++i) {
+        if (materialSlots_[i].users > 0 && materialSlots_[i].id == m.id()) return i;
+        if (materialSlots_[i].users == 0 && free == materialSlots_.size()) free = i;
+    }
+    if (free == materialSlots_.size()) materialSlots_.emplace_back();
+    materialSlots_[free] = {m.id(), &m, 0};
+    return free;
+}
+
 void Renderer::List(uint32_t slot) {
+    Item& it = items_[slot];
+    it.materialSlot = MaterialSlotFor(*it.material);
+    ++materialSlots_[it.materialSlot].users;
     auto at = std::upper_bound(order_.begin(), order_.end(), slot, [this](uint32_t a, uint32_t b) { return Before(a, b); });
     order_.insert(at, slot);
-    items_[slot].listed = true;
+    it.listed = true;
     runsStale_ = true;
 }
 
 void Renderer::Unlist(uint32_t slot) {
     auto at = std::lower_bound(order_.begin(), order_.end(), slot, [this](uint32_t a, uint32_t b) { return Before(a, b); });
     if (at != order_.end() && *at == slot) order_.erase(at);
-    items_[slot].listed = false;
+    Item& it = items_[slot];
+    --materialSlots_[it.materialSlot].users;  // at none the slot is free for another material
+    it.listed = false;
     runsStale_ = true;
 }
 
@@ -738,6 +763,7 @@ void Renderer::MakeRoom(std::size_t drawables) {
         if (v->capacity() < drawables) v->reserve(drawables);
     if (items_.capacity() < drawables) items_.reserve(drawables);
     if (runs_.capacity() < drawables) runs_.reserve(drawables);
+    if (materialSlots_.capacity() < drawables) materialSlots_.reserve(drawables);
     // The views and passes of a stereo frame (two eyes and the screen) wait too: the viewer may
     // start in play.
     constexpr std::size_t kViews = 8;  // more than a stereo frame with the lens pass ever culls
@@ -775,11 +801,14 @@ Renderer::ViewCache& Renderer::Cull(const View& v) {
         if (!((v.cullingMask >> it.layer) & 1u) || !frustum.Sees(it.center, it.radius)) continue;
         it.seenBy |= bit;
         c.visible.push_back(s);
-        if (c.batches.empty() || c.batches.back().mesh != it.mesh || c.batches.back().material != it.material)
-            c.batches.push_back({it.mesh, it.material, c.instances.size(), 0});
+        const uint32_t group = it.materialSlot / kMaterialGroup;
+        if (c.batches.empty() || c.batches.back().mesh != it.mesh || c.batches.back().group != group ||
+            c.batches.back().blended != it.blended)
+            c.batches.push_back({it.mesh, group, it.blended, c.instances.size(), 0});
         Instance in;
         std::memcpy(in.model, it.model.Data(), sizeof in.model);
         in.color = it.color;
+        in.material = static_cast<float>(it.materialSlot % kMaterialGroup);
         c.instances.push_back(in);
         ++c.batches.back().count;
     }
@@ -1109,13 +1138,12 @@ void Renderer::PictureKey(std::vector<unsigned char>& key, int w, int h, bool st
         Append(key, p.flatFirst);
         Append(key, p.flatCount);
         // The instances come with the list's version; a material's look may change by itself.
-        const ViewCache& c = views_[p.cache];
-        Append(key, c.listVersion);
-        for (const ViewCache::Batch& b : c.batches) {
-            Append(key, b.material->color);
-            Append(key, b.material->emission);
-            Append(key, b.material->unlit);
-        }
+        Append(key, views_[p.cache].listVersion);
+    }
+    for (const Run& r : runs_) {
+        Append(key, r.material->color);
+        Append(key, r.material->emission);
+        Append(key, r.material->unlit);
     }
 }
 
@@ -1167,6 +1195,24 @@ void Renderer::GatherWorld(Runtime& rt, const View& v) {
     }
 }
 
+void Renderer::UploadMaterials(uint32_t group) {
+    Gpu& g = *gpu_;
+    std::array<float, 4 * kMaterialGroup> colors{}, emissions{};
+    const std::size_t first = static_cast<std::size_t>(group) * kMaterialGroup;
+    for (std::size_t i = 0; i < kMaterialGroup && first + i < materialSlots_.size(); ++i) {
+        const MaterialSlot& slot = materialSlots_[first + i];
+        if (slot.users == 0) continue;  // its material may be gone
+        const Material& m = *slot.material;
+        std::memcpy(&colors[4 * i], &m.color, sizeof(float) * 4);
+        emissions[4 * i] = m.emission.r;
+        emissions[4 * i + 1] = m.emission.g;
+        emissions[4 * i + 2] = m.emission.b;
+        emissions[4 * i + 3] = m.unlit ? 1.0f : 0.0f;
+    }
+    g.f.Uniform4fv(g.uMaterialColor, static_cast<GLsizei>(kMaterialGroup), colors.data());
+    g.f.Uniform4fv(g.uMaterialEmission, static_cast<GLsizei>(kMaterialGroup), emissions.data());
+}
+
 void Renderer::DrawPass(const Pass& p) {
     Gpu& g = *gpu_;
     auto& f = g.f;
@@ -1216,9 +1262,13 @@ void Renderer::DrawPass(const Pass& p) {
             c.uploaded = true;
         }
         bool blending = false;
+        uint32_t group = ~0u;
         for (const ViewCache::Batch& b : c.batches) {
-            const Material& m = *b.material;
-            if (Blended(m) && !blending) {
+            if (b.group != group) {
+                group = b.group;
+                UploadMaterials(group);
+            }
+            if (b.blended && !blending) {
                 f.Enable(GL_BLEND);
                 f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
                 blending = true;
@@ -1232,9 +1282,8 @@ void Renderer::DrawPass(const Pass& p) {
                 f.VertexAttribPointer(3 + k, 4, GL_FLOAT, GL_FALSE, stride,
                                       reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
             f.VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + offsetof(Instance, color)));
-            f.Uniform4f(g.uColor, m.color.r, m.color.g, m.color.b, m.color.a);
-            f.Uniform3f(g.uEmission, m.emission.r, m.emission.g, m.emission.b);
-            f.Uniform1i(g.uUnlit, m.unlit ? 1 : 0);
+            f.VertexAttribPointer(8, 1, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + offsetof(Instance, material)));
             f.DrawElementsInstanced(GL_TRIANGLES, mb.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
             ++stats_.drawCalls;
         }

@@ -143,6 +143,17 @@ private:
     bool Before(uint32_t a, uint32_t b) const;
     void Unlist(uint32_t slot);
     void List(uint32_t slot);
+    // Objects of one mesh share a draw whatever their material: the listed materials sit in
+    // slots, a group of kMaterialGroup at a time in the mesh shader (its arrays' size), and each
+    // instance names its slot in the group.
+    static constexpr uint32_t kMaterialGroup = 64;
+    struct MaterialSlot {
+        uint64_t id = 0;
+        const Material* material = nullptr;
+        uint32_t users = 0;  // listed objects drawn with it
+    };
+    uint32_t MaterialSlotFor(const Material& m);
+    void UploadMaterials(uint32_t group);
     void CheckBlending();
     ViewCache& Cull(const View& v);
     void MakeRoom(std::size_t drawables);
@@ -178,6 +189,7 @@ private:
         bool blended;
     };
     std::vector<Run> runs_;  // the list's materials in order, to see one turn see-through
+    std::vector<MaterialSlot> materialSlots_;
     bool runsStale_ = false;
     uint64_t listVersion_ = 0;  // bumped whenever what the list draws changes
     std::vector<ViewCache> views_;

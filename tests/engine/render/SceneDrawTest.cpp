@@ -115,7 +115,7 @@ TEST_P(SceneDraw, RecordsDrawnOnlyWhenSeen) {
     EXPECT_FALSE(disabled->wasDrawn()) << "no camera, nothing drawn";
 }
 
-TEST_P(SceneDraw, DrawCallsGrowWithMaterialsNotObjects) {
+TEST_P(SceneDraw, DrawCallsGrowWithMeshesNotMaterialsOrObjects) {
     READY();
     h_.LoadFixture([](Runtime& rt) {
         MakeCamera(rt, "Left", {0, 0, -30}).Get<Camera>()->SetViewport({0, 0, 0.5f, 1});
@@ -127,13 +127,40 @@ TEST_P(SceneDraw, DrawCallsGrowWithMaterialsNotObjects) {
                          static_cast<float>(i / 2000)};
             MakeCube(rt, "Box", p, mats[static_cast<std::size_t>(i * 7 % 10)]).transform().SetLocalScale(Vec3::One() * 0.3f);
         }
+        // More materials than the shader holds at once: a second group, a second draw.
+        for (int i = 0; i < 70; ++i)
+            rt.CreateObject("Ball").Add<MeshRenderer>(Mesh::Sphere(), Material::Make(Color(0.01f * i, 0.2f, 0.3f)));
     });
     h_.Step();
     const RenderStats& s = renderer().stats();
     ASSERT_EQ(s.viewDrawCalls.size(), 2u);
-    EXPECT_EQ(s.viewDrawCalls[0], 10);
-    EXPECT_EQ(s.viewDrawCalls[1], 10);
-    EXPECT_EQ(s.objectsDrawn, 4000);
+    EXPECT_EQ(s.viewDrawCalls[0], 3);  // cubes; spheres of the first group; spheres of the second
+    EXPECT_EQ(s.viewDrawCalls[1], 3);
+    EXPECT_EQ(s.objectsDrawn, 4140);
+}
+
+// Materials that share a draw keep their own looks: colour, light or none, glow, and a change
+// made to one in play.
+TEST_P(SceneDraw, MaterialsSharingADrawShowTheirOwnLooks) {
+    READY();
+    std::shared_ptr<Material> red = Material::Unlit(Color::Red()), glow = Material::Make(Color::Black());
+    glow->emission = Color::Blue();
+    h_.LoadFixture([&](Runtime& rt) {
+        MakeCamera(rt, "Camera", {0, 0, 0});
+        MakeCube(rt, "Red", {-1.5f, 0, 5}, red);
+        MakeCube(rt, "Glow", {1.5f, 0, 5}, glow);
+    });
+    h_.Step();
+    ASSERT_EQ(renderer().stats().viewDrawCalls.size(), 1u);
+    EXPECT_EQ(renderer().stats().viewDrawCalls[0], 1);
+    if (GetParam() == Mode::Headless) return;
+    render_test::Picture pic = render_test::Grab(h_.rt(), 320, 180);
+    EXPECT_TRUE(Near(pic.At(113, 90), Color::Red())) << pic.At(113, 90);
+    EXPECT_TRUE(Near(pic.At(207, 90), Color::Blue())) << pic.At(207, 90);
+    red->color = Color::Green();
+    h_.Step();
+    pic = render_test::Grab(h_.rt(), 320, 180);
+    EXPECT_TRUE(Near(pic.At(113, 90), Color::Green())) << pic.At(113, 90);
 }
 
 TEST_P(SceneDraw, TintedObjectsShareTheirMaterialsDrawAndShowTheirOwnColours) {
