@@ -39,7 +39,8 @@ EMSCRIPTEN_KEEPALIVE const char* vrgames_object(const char* path) {
     j["active"] = o->IsActiveInTree();
     const engine::Vec3 at = o->transform().position();
     j["position"] = {at.x, at.y, at.z};
-    j["heading"] = o->transform().eulerAngles().y;
+    const engine::Vec3 angles = o->transform().eulerAngles();
+    j["angles"] = {angles.x, angles.y, angles.z};
     if (const auto* rect = o->Get<engine::UiRect>()) {
         // Screen pixels from the bottom left to the page's, from the top left.
         const double ratio = emscripten_get_device_pixel_ratio();

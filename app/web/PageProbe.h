@@ -15,7 +15,7 @@ void SetProbedRuntime(engine::Runtime* runtime);
 
 extern "C" {
 // JSON: {"active", "x", "y" (a UI element's centre in page pixels from the top left), "position",
-// "heading" (degrees), "text"}; "null" when no object is at the path.
+// "angles" (its world rotation's Euler angles, degrees), "text"}; "null" when no object is there.
 const char* vrgames_object(const char* path);
 // JSON: {"scene", "frames", "medianMs", "worstMs"} over the last frames of the scene on show.
 const char* vrgames_frames();

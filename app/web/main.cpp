@@ -40,11 +40,15 @@ void Frame() {
 }
 
 EM_BOOL Oriented(int, const EmscriptenDeviceOrientationEvent* e, void*) {
-    EmscriptenOrientationChangeEvent screen{};
-    emscripten_get_orientation_status(&screen);
+    // How far the screen is turned from the phone's natural way up. Asked of the page: this
+    // emscripten's orientation status gives the orientation's index in place of its angle.
+    const int screenAngle = EM_ASM_INT({
+        if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+        return window.orientation || 0;
+    });
     page.runtime->input().SetAttitude(engine::DeviceAttitudeForOrientation(
         static_cast<float>(e->alpha), static_cast<float>(e->beta), static_cast<float>(e->gamma),
-        static_cast<float>(screen.orientationAngle)));
+        static_cast<float>(screenAngle)));
     return EM_FALSE;
 }
 

@@ -185,7 +185,10 @@ try {
   await sleep(1500);
   const turned = await ask('vrgames_object', 'Player/Head');
   const after = await shot('game2-turned.png');
-  const turn = wrap(turned.heading - ahead.heading);
+  // Upright in landscape and looking north is the desktop's look 0 0: level, not rolled.
+  if (Math.abs(wrap(ahead.angles[0])) > 3 || Math.abs(wrap(ahead.angles[2])) > 3)
+    fail(`a phone held upright looking ahead gave a view pitched ${ahead.angles[0]} and rolled ${ahead.angles[2]} degrees`);
+  const turn = wrap(turned.angles[1] - ahead.angles[1]);
   report.viewTurn = turn;
   if (before === after) fail('the picture did not change when the phone turned');
   if (Math.abs(turn - 40) > 12) fail(`the phone turned 40 degrees right, the view ${turn.toFixed(1)}`);
