@@ -38,11 +38,13 @@ fuzz:
 	@VR_FUZZ_SECONDS=60 ctest --test-dir build/clang -R '^fuzz\.' -j $(JOBS) --output-on-failure
 
 # The browser build: the libraries built with emscripten once (scripts/web-deps, outside the
-# checkout), then the page in build/web.
+# checkout), then the page in build/web. New libraries start the configuration afresh: what it
+# found in the old ones is gone.
 web: setup
 	@prefix=$$(bash scripts/web-deps | tail -1) && \
 	  export VRGAMES_WEB_PREFIX="$$prefix" NODE_PATH=/usr/share/nodejs && \
-	  cmake --preset web >/dev/null && cmake --build build/web-build -j $(JOBS)
+	  fresh=$$(grep -qxF "RECAST_INCLUDE_DIR:PATH=$$prefix/include/recastnavigation" build/web-build/CMakeCache.txt 2>/dev/null || echo --fresh) && \
+	  cmake --preset web $$fresh >/dev/null && cmake --build build/web-build -j $(JOBS)
 
 WEB_PORT ?= 8000
 web-run: web

@@ -63,6 +63,7 @@ EMSCRIPTEN_KEEPALIVE const char* vrgames_frames() {
     std::sort(ms.begin(), ms.end());
     nlohmann::json j;
     j["scene"] = probed->activeSceneName();
+    j["frameCount"] = probed->time().frameCount;
     j["frames"] = ms.size();
     j["medianMs"] = ms.empty() ? 0.0f : ms[ms.size() / 2];
     j["worstMs"] = ms.empty() ? 0.0f : ms.back();

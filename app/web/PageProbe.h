@@ -17,6 +17,7 @@ extern "C" {
 // JSON: {"active", "x", "y" (a UI element's centre in page pixels from the top left), "position",
 // "angles" (its world rotation's Euler angles, degrees), "text"}; "null" when no object is there.
 const char* vrgames_object(const char* path);
-// JSON: {"scene", "frames", "medianMs", "worstMs"} over the last frames of the scene on show.
+// JSON: {"scene", "frameCount" (frames run so far), and over the last frames of the scene on
+// show "frames", "medianMs", "worstMs"}.
 const char* vrgames_frames();
 }

@@ -24,8 +24,10 @@ set(preloads "--preload-file=${PROJECT_SOURCE_DIR}/assets@${PROJECT_SOURCE_DIR}/
 foreach(f ${latin_fonts})
   list(APPEND preloads "--preload-file=${f}@${f}")
 endforeach()
+# The .data file is written by the link: a changed asset links again.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
 set_target_properties(vrgames PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${VR_WEB_OUTPUT}
-                      LINK_DEPENDS "${cjk_subset};${PROJECT_SOURCE_DIR}/app/web/sdl-js-deps.txt")
+                      LINK_DEPENDS "${cjk_subset};${web_assets};${PROJECT_SOURCE_DIR}/app/web/sdl-js-deps.txt")
 target_link_options(vrgames PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2  # WebGL 2 is GL ES 3.0, the renderer's only target
   -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
@@ -35,5 +37,7 @@ target_link_options(vrgames PRIVATE
   # the build tool's shell, so they come from a file.
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/app/web/sdl-js-deps.txt"
   ${preloads})
-add_custom_command(TARGET vrgames POST_BUILD
-                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${VR_WEB_OUTPUT}/index.html)
+add_custom_command(OUTPUT ${VR_WEB_OUTPUT}/index.html
+                   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/app/web/index.html ${VR_WEB_OUTPUT}/index.html
+                   DEPENDS ${PROJECT_SOURCE_DIR}/app/web/index.html)
+add_custom_target(web_page ALL DEPENDS ${VR_WEB_OUTPUT}/index.html)

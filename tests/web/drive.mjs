@@ -155,6 +155,8 @@ try {
 
   report.firstFrameMs = await openHub('load');
   await waitObject('Canvas/StartPage/LanguageDialog', (o) => o.active, 5000, 'the language dialog on a first open');
+  await sleep(300);  // its fade-in
+  await shot('language.png');
   await tap('Canvas/StartPage/LanguageDialog/Card/Ok');
   await waitObject('Canvas/StartPage/LanguageDialog', (o) => !o.active, 3000, 'the language dialog answered by a tap');
   step('the language dialog was answered by a tap');
@@ -198,13 +200,16 @@ try {
   // The runner runs by itself once the level's countdown is over.
   await sleep(6000);
   const from = (await ask('vrgames_object', 'Player')).position;
+  const framesFrom = (await ask('vrgames_frames')).frameCount, timeFrom = Date.now();
   await sleep(2000);
   const to = (await ask('vrgames_object', 'Player')).position;
   const ran = Math.hypot(to[0] - from[0], to[2] - from[2]);
   if (!(ran > 1)) fail(`the runner moved ${ran.toFixed(2)} m in 2 s`);
   step(`the runner ran ${ran.toFixed(1)} m in 2 s`);
-  report.game2Frames = await ask('vrgames_frames');
-  step(`Game Two frames: median ${report.game2Frames.medianMs.toFixed(2)} ms, worst ${report.game2Frames.worstMs.toFixed(2)} ms over ${report.game2Frames.frames}`);
+  const frames = report.game2Frames = await ask('vrgames_frames');
+  frames.perSecond = (frames.frameCount - framesFrom) * 1000 / (Date.now() - timeFrom);
+  step(`Game Two frames: median ${frames.medianMs.toFixed(2)} ms, worst ${frames.worstMs.toFixed(2)} ms over ` +
+       `the last ${frames.frames}; ${frames.perSecond.toFixed(1)} frames a second`);
   await shot('game2-running.png');
 
   // A reload finds the store as it was left: no language dialog, the gems still claimed.
