@@ -22,7 +22,7 @@ const profile = mkdtempSync(join(tmpdir(), 'vrgames-browser-'));
 const browser = spawn(process.env.CHROMIUM || 'chromium', [
   '--headless=new', '--no-sandbox', '--no-first-run', '--no-default-browser-check',
   '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-  '--autoplay-policy=no-user-gesture-required', '--remote-debugging-pipe',
+  '--remote-debugging-pipe',
   `--user-data-dir=${profile}`, 'about:blank',
 ], { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
 let browserErr = '';
@@ -176,7 +176,14 @@ try {
   await holdPhone(true);  // the player turns the phone as the game asks
   await orient(true);
   await waitLog(/^Scene loaded: 2\.1$/, 30000, 'Game Two in phone mode');
-  step('Game Two started in phone mode (2.1)');
+  // The page had taps before Game Two opened the sound, so the browser lets it play (without
+  // one it would stay suspended).
+  const { result: sound } = await page('Runtime.evaluate', {
+    expression: "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'not opened'",
+    returnByValue: true,
+  });
+  if (sound.value !== 'running') fail(`Game Two's sound is ${sound.value}`);
+  step("Game Two started in phone mode (2.1), its sound playing");
 
   // The view follows the phone: looking ahead, then turned 40 degrees right.
   await sleep(1500);
