@@ -1,8 +1,8 @@
 // The browser test's player: headless Chromium driven over the DevTools protocol on a pipe
 // (--remote-debugging-pipe: node alone, no package). A phone-sized page opens the hub, answers
 // the language dialog with a tap, claims the daily gems, launches Game Two in phone mode, turns
-// the phone (injected orientations), watches the runner run, and reloads the page to find the
-// gems still there. Buttons are found through the page's own answers (PageProbe.h) and tapped
+// the phone (injected orientations), watches the runner run, reloads the page to find the gems
+// still there, and plays Game Two in viewer mode. Buttons are found through the page's own answers (PageProbe.h) and tapped
 // as a finger would; what happened is read from the app's log lines and those answers.
 //
 // usage: node drive.mjs URL OUTDIR     writes OUTDIR/report.json, console.txt and screenshots;
@@ -129,6 +129,12 @@ async function shot(file) {
   return data;
 }
 const wrap = (deg) => ((deg % 360) + 540) % 360 - 180;
+// WebGL keeps the first error until it is asked for; the app never asks, so any draw WebGL
+// refused since the last call shows here.
+async function checkGl(what) {
+  const { result } = await page('Runtime.evaluate', { expression: 'Module.ctx ? Module.ctx.getError() : -1', returnByValue: true });
+  if (result.value !== 0) fail(`WebGL reported error ${result.value} while ${what}`);
+}
 
 async function openHub(what) {
   logMark = log.length;
@@ -218,6 +224,7 @@ try {
   step(`Game Two frames: median ${frames.medianMs.toFixed(2)} ms, worst ${frames.worstMs.toFixed(2)} ms over ` +
        `the last ${frames.frames}; ${frames.perSecond.toFixed(1)} frames a second`);
   await shot('game2-running.png');
+  await checkGl('Game Two ran in phone mode');
 
   // A reload finds the store as it was left: no language dialog, the gems still claimed.
   report.reloadFirstFrameMs = await openHub('reload');
@@ -228,6 +235,21 @@ try {
   const kept = await waitObject('Canvas/HomePage/Header/Gems/GemViewer', (o) => o.text !== undefined, 3000, 'the gem count');
   if (kept.text !== gems.text) fail(`the gems were ${gems.text} before the reload and ${kept.text} after it`);
   step(`after the reload the gems are still ${kept.text}`);
+
+  // Viewer mode: each eye drawn into a picture of its own, then through the lens.
+  logMark = log.length;
+  if ((await ask('vrgames_object', 'Canvas/HomePage/DailyBonusDialog')).active)
+    await tap('Canvas/HomePage/DailyBonusDialog/Card/Close');
+  await tap('Canvas/HomePage/Panels/Games/Cards/Card2/Play');
+  await tap('Canvas/HomePage/OpenWithDialog/Card/Viewer');
+  await waitLog(/^Screen orientation: landscape/, 30000, 'Game Two in viewer mode turning the screen to landscape');
+  await holdPhone(true);
+  await orient(true);
+  await waitLog(/^XR started\.$/, 30000, 'the viewer runtime started for Game Two');
+  await sleep(2000);
+  await shot('game2-viewer.png');
+  await checkGl('Game Two ran in viewer mode');
+  step('Game Two ran in viewer mode, through the lens, with no draw refused');
   ok = true;
 } catch (e) {
   console.error(`browser test: FAILED: ${e.message}`);
