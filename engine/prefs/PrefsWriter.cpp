@@ -65,7 +65,8 @@ void Writer::Serve(std::unique_lock<std::mutex>& lock) {
     busy_ = true;
     lock.unlock();
 
-    // The copy is made here, not on the main thread: a frame that saves allocates nothing.
+    // The copy is made here, on the writer thread where there is one: a frame that saves
+    // allocates nothing.
     Preferences::Values values;
     {
         std::lock_guard live(values_.mutex);
