@@ -1,7 +1,8 @@
 #pragma once
 // Whole-text number parsing for the command line and the automation script: "12x" is not 12.
-#include <charconv>
 #include <string_view>
+
+#include "engine/platform/StdCompat.h"
 
 namespace app {
 

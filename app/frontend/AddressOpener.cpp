@@ -1,5 +1,8 @@
 #include "app/frontend/AddressOpener.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,6 +21,11 @@ bool IsOpenableWebAddress(std::string_view a) {
 
 bool OpenWebAddress(std::string_view address) {
     if (!IsOpenableWebAddress(address)) return false;
+#ifdef __EMSCRIPTEN__
+    // In a page: a new tab, which the browser may block unless a tap asked for it.
+    const std::string text(address);
+    return EM_ASM_INT({ return window.open(UTF8ToString($0), '_blank') ? 1 : 0; }, text.c_str()) != 0;
+#else
     std::string program = "xdg-open";
     std::string arg(address);
     char* argv[] = {program.data(), arg.data(), nullptr};
@@ -26,6 +34,7 @@ bool OpenWebAddress(std::string_view address) {
     int status = 0;
     if (waitpid(pid, &status, 0) < 0) return false;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+#endif
 }
 
 }  // namespace frontend

@@ -1,6 +1,9 @@
 #include "app/frontend/Window.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <dlfcn.h>
 #include <link.h>
 #include <fcntl.h>
@@ -183,6 +186,16 @@ void Window::SetSize(int width, int height) {
 }
 
 void Window::Fit(int aspectWidth, int aspectHeight) {
+#ifdef __EMSCRIPTEN__
+    // A page has no display to fit: the canvas takes the whole page, whose shape the phone sets.
+    (void)aspectWidth;
+    (void)aspectHeight;
+    const int width = EM_ASM_INT({ return window.innerWidth; });
+    const int height = EM_ASM_INT({ return window.innerHeight; });
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (width > 0 && height > 0 && (width != w || height != h)) SDL_SetWindowSize(window_, width, height);
+#else
     int display = SDL_GetWindowDisplayIndex(window_);
     if (display < 0) display = 0;
     SDL_Rect area{0, 0, aspectWidth, aspectHeight};
@@ -197,6 +210,7 @@ void Window::Fit(int aspectWidth, int aspectHeight) {
     const int height = std::max(1, static_cast<int>(aspectHeight * scale));
     SetSize(width, height);
     SDL_SetWindowPosition(window_, area.x + left + (roomW - width) / 2, area.y + top + (roomH - height) / 2);
+#endif
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(window_); }

@@ -167,24 +167,54 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID) break;
             mapper_.PointerMoved(ToEnginePixels(e.motion.x, e.motion.y));
             break;
+        // A finger on a touch screen (a phone's browser) is a left button, not the mouse SDL
+        // makes of it.
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            int ww = 1, wh = 1;
+            SDL_GetWindowSize(window_->handle(), &ww, &wh);
+            const engine::Vec2 p = ToEnginePixels(static_cast<int>(e.tfinger.x * static_cast<float>(ww)),
+                                                  static_cast<int>(e.tfinger.y * static_cast<float>(wh)));
+            if (e.type == SDL_FINGERMOTION) {
+                mapper_.PointerMoved(p);
+                break;
+            }
+            const bool down = e.type == SDL_FINGERDOWN;
+            rt_.input().SetKey(Key::MouseLeft, down);
+            if (down) mapper_.ButtonDown(MouseButton::Left, p, OverUi(p));
+            else mapper_.ButtonUp(MouseButton::Left, p);
+            break;
+        }
         default:
             break;
     }
 }
 
-void WindowHost::SleepWhileHidden() {
-    engine::AudioSystem* audio = rt_.FindSubsystem<engine::AudioSystem>();
-    if (audio) audio->SetPaused(true);
+void WindowHost::GoAway() {
+    if (away_) return;
+    away_ = true;
+    if (engine::AudioSystem* audio = rt_.FindSubsystem<engine::AudioSystem>()) audio->SetPaused(true);
     // What was held is let go; a touch cut short this way is no tap.
     mapper_.ReleaseAll();
     rt_.input().ReleaseAllKeys();
     rt_.input().ClaimTouch();
+}
+
+void WindowHost::ComeBack() {
+    if (!away_) return;
+    away_ = false;
+    if (engine::AudioSystem* audio = rt_.FindSubsystem<engine::AudioSystem>()) audio->SetPaused(false);
+    pacer_.Restart();
+    renderer_->Redraw();
+}
+
+void WindowHost::SleepWhileHidden() {
+    GoAway();
     // Blocked on the window system until something happens: no frames, no drawing, no spinning.
     SDL_Event e;
     while (hidden_ && !rt_.application().quitRequested() && SDL_WaitEvent(&e)) HandleEvent(e);
-    if (audio) audio->SetPaused(false);
-    pacer_.Restart();
-    renderer_->Redraw();
+    ComeBack();
 }
 
 bool WindowHost::RunRealTimeFrame() {
@@ -196,6 +226,22 @@ bool WindowHost::RunRealTimeFrame() {
     const bool going = Step(static_cast<float>(std::min(dt, 0.1)));
     pacer_.EndFrame();
     return going;
+}
+
+bool WindowHost::RunAnimationFrame() {
+    if (rt_.application().quitRequested()) return false;
+    PumpEvents();
+    // A hidden page gets few animation frames or none; those it gets run nothing.
+    if (hidden_) {
+        GoAway();
+        return true;
+    }
+    ComeBack();
+    // The canvas is as large as the page, which the phone turns.
+    window_->Fit(landscape_ ? kLongSide : kShortSide, landscape_ ? kShortSide : kLongSide);
+    SyncSize();
+    const double dt = pacer_.BeginFrame();
+    return Step(static_cast<float>(std::min(dt, 0.1)));
 }
 
 bool WindowHost::RunFrame(float dt) {

@@ -37,6 +37,9 @@ public:
     // paced to the display's refresh rate, and while the window is hidden or minimised (the app
     // in the background) no frame at all: the sound pauses and the loop sleeps until it shows.
     bool RunRealTimeFrame();
+    // The same for a browser page, whose animation frames pace the loop: nothing sleeps here,
+    // and a hidden page runs no frames (its sound paused) until it shows again.
+    bool RunAnimationFrame();
     // Redraws the scene as it stands and writes the window's picture; empty when done.
     std::string Screenshot(const std::string& path);
 
@@ -51,6 +54,9 @@ private:
     void PumpEvents();
     void HandleEvent(const SDL_Event& e);
     void SleepWhileHidden();
+    // The app goes to the background (sound paused, everything held let go) and back.
+    void GoAway();
+    void ComeBack();
     bool Step(float dt);
     void FollowOrientation();
     void SyncSize();
@@ -66,6 +72,7 @@ private:
     FramePacer pacer_;
     bool landscape_ = false;
     bool hidden_ = false;
+    bool away_ = false;
 };
 
 }  // namespace frontend

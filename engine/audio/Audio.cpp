@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/object/GameObject.h"
+#include "engine/platform/Threads.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -117,6 +118,10 @@ AudioSystem::AudioSystem(Backend wanted) {
     if (noDevice_) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     // Opening the output takes milliseconds of driver set-up; the scene that asked for sound
     // goes on building meanwhile, and voices started before it opens are mixed from then on.
+    if constexpr (!kThreadsAvailable) {
+        OpenDevice();
+        return;
+    }
     opener_ = std::thread([this] {
         OpenDevice();
         SDL_TLSCleanup();  // SDL keeps per-thread state (its error text) for threads it did not make

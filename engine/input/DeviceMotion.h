@@ -20,4 +20,14 @@ inline Quat ViewForDeviceAttitude(Quat attitude) {
     return SwapHandedness(Inverse(Quat::Euler(90.0f, 0.0f, 0.0f)) * attitude);
 }
 
+// The attitude for a browser's device orientation: alpha, beta and gamma in degrees, turns about
+// the device's z, then its x, then its y, with the earth (east, north, up) as the reference, the
+// sensor's own; screenAngle the degrees the screen is turned from the device's natural
+// (portrait) way up. The sensor reports in the frame of the screen as the player sees it, so a
+// phone upright in landscape looking north is the base (90 degrees about x).
+inline Quat DeviceAttitudeForOrientation(float alpha, float beta, float gamma, float screenAngle) {
+    return Quat::AngleAxis(alpha, {0, 0, 1}) * Quat::AngleAxis(beta, {1, 0, 0}) * Quat::AngleAxis(gamma, {0, 1, 0}) *
+           Quat::AngleAxis(-screenAngle, {0, 0, 1});
+}
+
 }  // namespace engine

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstddef>
-#include <memory_resource>
 #include <set>
 #include <string>
 
+#include "engine/platform/StdCompat.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {

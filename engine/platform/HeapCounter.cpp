@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
-#include <execinfo.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// The browser build's C library has no allocator underneath to hand over to, nor backtraces.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__) || defined(__EMSCRIPTEN__)
 #define VR_HEAP_COUNTER_OFF 1
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
 #define VR_HEAP_COUNTER_OFF 1
 #endif
+#endif
+#ifndef VR_HEAP_COUNTER_OFF
+#include <execinfo.h>
 #endif
 
 namespace {
@@ -41,10 +44,12 @@ void HeapTrace(bool on) {
     if (traceLeft < 0) {
         const char* n = std::getenv("VR_HEAP_TRACE");
         traceLeft = n ? std::atol(n) : 0;
+#ifndef VR_HEAP_COUNTER_OFF
         if (traceLeft > 0) {
             void* warm[1];
             backtrace(warm, 1);  // loads the unwinder now, not inside a traced allocation
         }
+#endif
     }
     tracing = on && traceLeft > 0;
 }

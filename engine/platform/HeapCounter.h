@@ -5,12 +5,12 @@
 //
 // The executable's malloc, calloc, realloc, free, memalign, posix_memalign and aligned_alloc
 // count and hand over to the C library's allocator. Under the sanitizers, which bring their
-// own allocator, nothing is replaced and nothing is counted.
+// own allocator, and in the browser build, nothing is replaced and nothing is counted.
 #include <cstdint>
 
 namespace engine {
 
-// False in a build that does not count (the sanitizer build): the counts then stay at zero.
+// False in a build that does not count (the sanitizer and browser builds): the counts then stay at zero.
 bool HeapCounting();
 // Allocations made so far by every thread; realloc counts once when it is asked for memory.
 uint64_t HeapAllocations();

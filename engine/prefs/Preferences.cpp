@@ -1,11 +1,11 @@
 #include "engine/prefs/Preferences.h"
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/StdCompat.h"
 #include "engine/prefs/PrefsCodec.h"
 #include "engine/prefs/PrefsDisk.h"
 #include "engine/prefs/PrefsWriter.h"

@@ -1,13 +1,13 @@
 #include "engine/prefs/PrefsCodec.h"
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <unordered_set>
+
+#include "engine/platform/StdCompat.h"
 
 namespace engine::prefs {
 

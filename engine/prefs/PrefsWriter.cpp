@@ -1,5 +1,7 @@
 #include "engine/prefs/PrefsWriter.h"
 
+#include "engine/platform/FileSync.h"
+#include "engine/platform/Threads.h"
 #include "engine/prefs/PrefsCodec.h"
 
 namespace engine::prefs {
@@ -8,10 +10,12 @@ Writer::Writer(std::filesystem::path file, BeforeFirstWrite owed, LiveValues& va
     : file_(std::move(file)),
       backup_(Preferences::BackupFileFor(file_)),
       owed_(std::move(owed)),
-      values_(values),
-      thread_([this] { Run(); }) {}
+      values_(values) {
+    if constexpr (kThreadsAvailable) thread_ = std::thread([this] { Run(); });
+}
 
 Writer::~Writer() {
+    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
@@ -25,7 +29,13 @@ void Writer::Hand(uint64_t generation) {
         std::lock_guard lock(mutex_);
         pending_ = generation;
     }
-    wake_.notify_one();
+    if (thread_.joinable()) {
+        wake_.notify_one();
+        return;
+    }
+    // No thread to hand it to: written now, on the main thread.
+    std::unique_lock lock(mutex_);
+    Serve(lock);
 }
 
 void Writer::Wait() {
@@ -45,31 +55,37 @@ void Writer::Run() {
     for (;;) {
         wake_.wait(lock, [&] { return pending_ || stop_; });
         if (!pending_) return;
-        const uint64_t generation = *pending_;
-        pending_.reset();
-        busy_ = true;
-        lock.unlock();
-
-        // The copy is made here, not on the main thread: a frame that saves allocates nothing.
-        Preferences::Values values;
-        {
-            std::lock_guard live(values_.mutex);
-            for (const auto& [key, entry] : values_.saved) values.emplace(key, entry.value);
-        }
-        DiskError error;
-        const bool ok = Write(values, error);
-
-        lock.lock();
-        busy_ = false;
-        if (ok) {
-            report_.written = generation;
-        } else {
-            report_.failedAt = generation;
-            report_.failure = std::move(error);
-        }
-        changes_.fetch_add(1, std::memory_order_release);
-        idle_.notify_all();
+        Serve(lock);
     }
+}
+
+void Writer::Serve(std::unique_lock<std::mutex>& lock) {
+    const uint64_t generation = *pending_;
+    pending_.reset();
+    busy_ = true;
+    lock.unlock();
+
+    // The copy is made here, on the writer thread where there is one: a frame that saves
+    // allocates nothing.
+    Preferences::Values values;
+    {
+        std::lock_guard live(values_.mutex);
+        for (const auto& [key, entry] : values_.saved) values.emplace(key, entry.value);
+    }
+    DiskError error;
+    const bool ok = Write(values, error);
+    if (ok) SyncStoredFiles();
+
+    lock.lock();
+    busy_ = false;
+    if (ok) {
+        report_.written = generation;
+    } else {
+        report_.failedAt = generation;
+        report_.failure = std::move(error);
+    }
+    changes_.fetch_add(1, std::memory_order_release);
+    idle_.notify_all();
 }
 
 bool Writer::Write(const Preferences::Values& values, DiskError& error) {

@@ -1,5 +1,6 @@
 #pragma once
-// The store's writer thread. The main thread tells it a new generation of the values is ready; it
+// The store's writer thread (where there are no threads, the writes happen on the main thread as
+// they are handed over). The main thread tells it a new generation of the values is ready; it
 // copies them and writes them, and a generation replaced by a newer one before its turn is never
 // written (only the newest matters). What happened comes back through Take(), on the main thread,
 // which logs it.
@@ -11,7 +12,6 @@
 #include <filesystem>
 #include <memory>
 #include <map>
-#include <memory_resource>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/platform/StdCompat.h"
 #include "engine/prefs/Preferences.h"
 #include "engine/prefs/PrefsDisk.h"
 
@@ -76,6 +77,8 @@ public:
 
 private:
     void Run();
+    // Writes the pending generation; called with the lock held, returns with it held.
+    void Serve(std::unique_lock<std::mutex>& lock);
     bool Write(const Preferences::Values& values, DiskError& error);
 
     const std::filesystem::path file_;

@@ -2,12 +2,12 @@
 
 #include <array>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/math/MathUtil.h"
+#include "engine/platform/StdCompat.h"
 
 namespace engine {
 

@@ -388,6 +388,7 @@ struct Renderer::Gpu {
             f.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, eyeColor[i], 0);
             f.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, eyeDepth[i]);
         }
+        f.BindTexture(GL_TEXTURE_2D, 0);  // see the lens pass
         f.BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
     void FreeEyes() {
@@ -1084,6 +1085,10 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
             f.DrawElements(GL_TRIANGLES, g.gridCount, GL_UNSIGNED_SHORT, nullptr);
             ++stats_.drawCalls;
         }
+        // An eye's picture left bound where the flat shader samples would be read while that eye
+        // draws into it next frame: a feedback loop, whose draws WebGL refuses (the eye's text
+        // and UI went missing in a browser).
+        f.BindTexture(GL_TEXTURE_2D, 0);
         f.BindVertexArray(0);
         f.Viewport(0, 0, w, h);
     }

@@ -9,7 +9,7 @@
 // A sequence started by a behaviour belongs to its object and stops when the object is switched
 // inactive or removed. A task (Runtime::StartTask) belongs to the runtime and survives scene
 // changes; it usually waits in real time.
-#include <coroutine>
+#include "engine/platform/StdCompat.h"
 #include <cstddef>
 #include <functional>
 #include <utility>

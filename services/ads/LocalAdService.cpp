@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/Threads.h"
 #include "engine/runtime/Runtime.h"
 
 namespace services {
@@ -30,7 +31,7 @@ LocalAdService::LocalAdService(engine::Runtime& runtime, std::unique_ptr<AdPrese
       queue_(MainThread::Of(runtime).queue()),
       workerAlive_(life_.watch()) {
     ads_.reserve(8);
-    worker_ = std::thread([this] { WorkerLoop(); });
+    if constexpr (engine::kThreadsAvailable) worker_ = std::thread([this] { WorkerLoop(); });
     runtime_.StartTask(Ticker(life_.watch(), this));
 }
 
@@ -40,7 +41,7 @@ LocalAdService::~LocalAdService() {
         stopping_ = true;
     }
     wake_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
     life_.End();
     presenter_->Close();
 }
@@ -79,8 +80,10 @@ void LocalAdService::Tick() {
         initialiseWaiting_.clear();
     }
     {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_);
         workerClock_ = now;
+        // With no worker thread, the loads due are served here, on the main thread.
+        if (!worker_.joinable()) PostDueLoads(lock);
     }
     wake_.notify_all();
     if (showing_) TickShowing(now);
@@ -109,9 +112,19 @@ void LocalAdService::Load(std::string_view unitId, const AdRequest&, LoadDone do
 void LocalAdService::WorkerLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        // Jobs all wait the same delay, so the front one is always due first.
-        wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && jobs_.front().due <= workerClock_ + kTimeSlack); });
+        wake_.wait(lock, [this] { return stopping_ || LoadDue(); });
         if (stopping_) return;
+        PostDueLoads(lock);
+    }
+}
+
+bool LocalAdService::LoadDue() const {
+    // Jobs all wait the same delay, so the front one is always due first.
+    return !jobs_.empty() && jobs_.front().due <= workerClock_ + kTimeSlack;
+}
+
+void LocalAdService::PostDueLoads(std::unique_lock<std::mutex>& lock) {
+    while (LoadDue()) {
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         lock.unlock();

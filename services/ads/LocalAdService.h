@@ -79,6 +79,10 @@ private:
     void Tick();
     void TickShowing(double now);
     void WorkerLoop();
+    // Called with the worker's lock held (and returning with it held): hands the loads that are
+    // due to the main thread.
+    bool LoadDue() const;
+    void PostDueLoads(std::unique_lock<std::mutex>& lock);
     void FinishLoad(uint64_t id, bool fail, const LoadDone& done);
     void Failed(uint64_t id, const std::string& error);
     void BodyPressed();
@@ -103,7 +107,7 @@ private:
     std::optional<Showing> showing_;
 
     // The ad server: a worker thread serving loads once the real time the main thread reports
-    // has reached their due time.
+    // has reached their due time (where there are no threads, the main thread's tick serves them).
     std::weak_ptr<const char> workerAlive_;
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <string>
 
+#include "engine/platform/Threads.h"
 #include "engine/runtime/Runtime.h"
 
 namespace services {
@@ -25,6 +26,8 @@ void MainThreadQueue::Push(PostedCall call) {
 }
 
 bool MainThreadQueue::WaitUntilPending(std::chrono::milliseconds timeout) const {
+    // With no other thread, nothing can be posted while this one waits.
+    if constexpr (!engine::kThreadsAvailable) return pending() > 0;
     std::unique_lock lock(mutex_);
     return posted_.wait_for(lock, timeout, [this] { return !calls_.empty(); });
 }

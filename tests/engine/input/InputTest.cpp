@@ -87,4 +87,27 @@ TEST(DeviceMotion, UprightPhoneAtHeadingZeroIsTheSensorBaseAndViewsRoundTrip) {
     }
 }
 
+// What a phone's browser reports turns the view as the desktop's look does: a phone upright in
+// landscape (its top to the left, the screen turned 90 degrees) looking north is look 0 0; the
+// same phone turned, tilted, held the other way round or upright in portrait follows.
+TEST(DeviceMotion, BrowserOrientationGivesTheAttitudeOfTheSameLook) {
+    struct Case {
+        float alpha, beta, gamma, screenAngle;
+        float heading, pitch;
+    } cases[] = {
+        {90, 0, -90, 90, 0, 0},     // upright in landscape, looking ahead
+        {0, 0, -90, 90, 90, 0},     // turned 90 degrees right
+        {180, 0, -90, 90, 270, 0},  // turned left
+        {90, 0, -60, 90, 0, -30},   // looking down
+        {-90, 0, 90, 270, 0, 0},    // landscape the other way round, looking ahead
+        {0, 90, 0, 0, 0, 0},        // upright in portrait, looking north
+        {0, 120, 0, 0, 0, 30},      // in portrait, looking up
+    };
+    for (const Case& c : cases) {
+        const engine::Quat attitude = engine::DeviceAttitudeForOrientation(c.alpha, c.beta, c.gamma, c.screenAngle);
+        EXPECT_EQ(attitude, engine::DeviceAttitudeForView(engine::Quat::Euler(-c.pitch, c.heading, 0)))
+            << c.alpha << " " << c.beta << " " << c.gamma << " screen " << c.screenAngle;
+    }
+}
+
 }  // namespace
