@@ -2,7 +2,8 @@
 // The few C++20 library pieces the engine uses that an older standard library (the browser
 // build's) lacks: coroutines under their final names, std::bit_cast, reading and writing
 // floating-point numbers with std::from_chars / std::to_chars, and the memory resources of
-// <memory_resource>. Where the library has them, this header only includes them.
+// <memory_resource>. Where the library has them, std's own are used; the float and memory pieces
+// are built everywhere in engine::compat, so the desktop tests check them against the real ones.
 #include <version>
 
 #include <charconv>
@@ -31,19 +32,24 @@ constexpr To bit_cast(const From& from) noexcept {
 }  // namespace std
 #endif
 
-#ifndef __cpp_lib_to_chars
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
-namespace std {
-namespace float_chars {
+// Reading and writing floats as std::from_chars / std::to_chars do.
+namespace engine::compat {
+using std::errc;
+using std::from_chars_result;
+using std::is_same_v;
+using std::string;
+using std::to_chars_result;
 
 // What from_chars accepts: an optional '-', then "inf", "infinity" or "nan" in any case, or
 // decimal digits with an optional point and exponent. No blanks, '+' or hexadecimal.
-inline const char* Scan(const char* p, const char* last) {
+inline const char* ScanFloat(const char* p, const char* last) {
     const char* start = p;
     if (p != last && *p == '-') ++p;
     auto word = [&](const char* w) {
@@ -75,8 +81,8 @@ inline const char* Scan(const char* p, const char* last) {
 }
 
 template <class T>
-from_chars_result Parse(const char* first, const char* last, T& value) {
-    const char* end = Scan(first, last);
+from_chars_result FromChars(const char* first, const char* last, T& value) {
+    const char* end = ScanFloat(first, last);
     if (end == first) return {first, errc::invalid_argument};
     const string text(first, end);
     errno = 0;
@@ -86,16 +92,8 @@ from_chars_result Parse(const char* first, const char* last, T& value) {
     return {end, errc{}};
 }
 
-}  // namespace float_chars
-
-inline from_chars_result from_chars(const char* first, const char* last, float& value) {
-    return float_chars::Parse(first, last, value);
-}
-inline from_chars_result from_chars(const char* first, const char* last, double& value) {
-    return float_chars::Parse(first, last, value);
-}
 // The shortest decimal that reads back as the same float.
-inline to_chars_result to_chars(char* first, char* last, float value) {
+inline to_chars_result ToChars(char* first, char* last, float value) {
     char text[32];
     int n = 0;
     for (int digits = 1; digits <= 9; ++digits) {
@@ -107,20 +105,37 @@ inline to_chars_result to_chars(char* first, char* last, float value) {
     return {first + n, errc{}};
 }
 
+}  // namespace engine::compat
+
+#ifndef __cpp_lib_to_chars
+namespace std {
+inline from_chars_result from_chars(const char* first, const char* last, float& value) {
+    return engine::compat::FromChars(first, last, value);
+}
+inline from_chars_result from_chars(const char* first, const char* last, double& value) {
+    return engine::compat::FromChars(first, last, value);
+}
+inline to_chars_result to_chars(char* first, char* last, float value) { return engine::compat::ToChars(first, last, value); }
 }  // namespace std
 #endif
 
-#if __has_include(<memory_resource>)
-#include <memory_resource>
-#else
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
-#include <string>
 #include <utility>
 
-namespace std::pmr {
+// The memory resources the store and the text keys use.
+namespace engine::compat::pmr {
+using std::align_val_t;
+using std::basic_string;
+using std::char_traits;
+using std::less;
+using std::max_align_t;
+using std::pair;
+using std::size_t;
+
 
 class memory_resource {
 public:
@@ -254,5 +269,20 @@ template <class Key, class Compare = less<Key>>
 using set = std::set<Key, Compare, polymorphic_allocator<Key>>;
 using string = basic_string<char, char_traits<char>, polymorphic_allocator<char>>;
 
+}  // namespace engine::compat::pmr
+
+#if __has_include(<memory_resource>)
+#include <memory_resource>
+#else
+namespace std::pmr {
+using engine::compat::pmr::get_default_resource;
+using engine::compat::pmr::map;
+using engine::compat::pmr::memory_resource;
+using engine::compat::pmr::monotonic_buffer_resource;
+using engine::compat::pmr::new_delete_resource;
+using engine::compat::pmr::polymorphic_allocator;
+using engine::compat::pmr::set;
+using engine::compat::pmr::string;
+using engine::compat::pmr::unsynchronized_pool_resource;
 }  // namespace std::pmr
 #endif
