@@ -586,8 +586,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     rt.CreateObject("LevelReporting").Add<home::LevelReporting>().gg = home::GameTitle::GameEight;
 
-    // The start menu.
-    GameObject& menu = vr::kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
+    // The start menu; the view set-up in a row under the buttons, above the health and score
+    // the rig carries low on the left.
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "MainMenu", rig, pc, 0.0f, false, {{0.0f, -0.66f, 0.0f}, true});
     gc.MainMenu = &menu;
     Caption(rt, menu, "Title", core::Word("game_8", "Rail Raid"), {0.0f, 0.85f, 0.0f}, 0.3f, gold);
     vr::kit::AddGazeButton(rt, menu, "Start", core::Word("start", "Start"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGameButton(); });
