@@ -66,6 +66,7 @@ private:
     FramePacer pacer_;
     bool landscape_ = false;
     bool hidden_ = false;
+    bool helpKeyDown_ = false;  // F1 as the last frame was fed it
 };
 
 }  // namespace frontend
