@@ -285,12 +285,12 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     GameObject& tutorial = vr::kit::BuildMenu(rt, "Tutorial", rig, 0.0f, false);
     tutorial.transform().SetLocalPosition(tutorial.transform().localPosition() + Vec3{0.0f, 0.75f, 2.0f});
     auto& back = Child(rt, "Back", tutorial, {0.0f, 0.0f, 0.03f}).Add<engine::SpriteRenderer>();
-    back.size = {2.4f, 0.55f};
+    back.size = {2.4f, 0.72f};
     back.color = Color(0.09f, 0.14f, 0.26f, 0.85f);
     auto& hint = Caption(rt, tutorial, "Text",
                          core::Word("gameseven_tutorial", "Tilt the phone to change lanes. Dodge the spiked logs, catch the diamonds."),
-                         {0.0f, 0.0f, 0.0f}, 0.1f);
-    hint.box = {2.25f, 0.5f};
+                         {0.0f, 0.0f, 0.0f}, 0.15f);
+    hint.box = {2.25f, 0.66f};
     hint.SetWrap(true);
     gc.Tutorial = &tutorial;
 
