@@ -21,6 +21,7 @@
 #include "vr/Kit.h"
 #include "vr/Props.h"
 #include "vr/PLC.h"
+#include "vr/VrUiElement.h"
 
 namespace games::four {
 
@@ -302,6 +303,13 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
         vr::kit::AddGazeButton(rt, menu, lapNames[static_cast<std::size_t>(i)], core::Word(wordKeys[i], fallbacks[i]),
                                {-0.88f + 0.88f * static_cast<float>(i), -0.5f, 0.0f}, [&gc, i] { gc.StartLap(i); }, true,
                                lapLook);
+
+    // The car's rig takes the same view set-up, so the ride shows what was picked in the garage.
+    if (GameObject* setup = menu.Find("ViewSetup")) {
+        setup->Find("Split")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.VrModeSetup(); });
+        setup->Find("TryInset")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.TempVrCamSetUp(); });
+        setup->Find("Inset")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.VrCamSetUp(); });
+    }
 
     // From the lobby the base shows its menu when it skips the countdown: the garage's.
     gc.MainMenu = &menu;
