@@ -278,24 +278,39 @@ GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& r
     const Vec3 dir = Direction(start + heading, 0.0f);
     menu.transform().SetLocalPosition(rig.head->transform().localPosition() + dir * kPointerDistance);
     menu.transform().SetLocalRotation(Quat::LookRotation(dir));
+    if (rig.mode == Mode::Phone) menu.transform().SetLocalScale(Vec3{1.0f, 1.0f, 1.0f} * kPhoneMenuScale);
     menu.SetActive(active);
     return menu;
 }
 
 GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, PLC& player, float heading,
-                           bool active) {
+                           bool active, const ViewSetupPlace& place) {
     GameObject& menu = BuildMenu(rt, name, rig, heading, active);
     // The split screen is ours only in phone mode; the viewer runtime draws its own.
     if (rig.mode != Mode::Phone) return menu;
-    // A column on the left, clear of a gun or hands a rig carries low on the right.
-    GameObject& row = Child(rt, "ViewSetup", menu, {-0.55f, -0.8f, 0.0f});
+    // A small panel of its own, below the game's buttons.
+    GameObject& panel = Child(rt, "ViewSetup", menu, place.at);
     GazeButtonLook small;
-    small.size = {1.0f, 0.28f};
-    small.textSize = 0.1f;
     small.color = Color::FromHex(0x3A4458);
-    AddGazeButton(rt, row, "Split", core::Word("view_split", "Split / single view"), {0.0f, 0.0f, 0.0f},
+    Vec3 step;
+    if (place.inARow) {
+        small.size = {0.8f, 0.28f};
+        small.textSize = 0.085f;
+        step = {0.86f, 0.0f, 0.0f};
+        Pane(rt, panel, "Back", {0.0f, 0.0f, 0.02f}, {2.62f, 0.36f}, Color(0.05f, 0.07f, 0.12f, 0.85f));
+    } else {
+        small.size = {1.0f, 0.28f};
+        small.textSize = 0.1f;
+        step = {0.0f, -0.3f, 0.0f};
+        Pane(rt, panel, "Back", {0.0f, -0.3f, 0.02f}, {1.08f, 0.98f}, Color(0.05f, 0.07f, 0.12f, 0.85f));
+    }
+    const Vec3 first = place.inARow ? step * -1.0f : Vec3{};
+    AddGazeButton(rt, panel, "Split", core::Word("view_split", "Split / single view"), first,
                   [&player] { player.VrModeSetup(); }, true, small);
-    AddGazeButton(rt, row, "Inset", core::Word("eye_inset", "Eye inset"), {0.0f, -0.34f, 0.0f},
+    // Trying an inset lasts for this game; the set one is stored for every game.
+    AddGazeButton(rt, panel, "TryInset", core::Word("eye_inset_try", "Try eye inset"), first + step,
+                  [&player] { player.TempVrCamSetUp(); }, true, small);
+    AddGazeButton(rt, panel, "Inset", core::Word("eye_inset", "Set eye inset"), first + step * 2.0f,
                   [&player] { player.VrCamSetUp(); }, true, small);
     return menu;
 }

@@ -93,16 +93,31 @@ void WireController(GMC& controller, const Rig& rig, const Countdown& countdown,
 // A direction seen from the rig: heading to the right and pitch up, in degrees.
 engine::Vec3 Direction(float heading, float pitch);
 
+// Our own split screen's eyes are narrow (at the narrowest eye inset each is 0.35 of the screen's
+// width): in phone mode menus are drawn at this scale, so one eye looking at a menu's centre
+// sees all of it.
+inline constexpr float kPhoneMenuScale = 0.75f;
+
 // An empty menu `kPointerDistance` in front of the rig's eyes, turned `heading` degrees,
-// facing the player. Inactive when asked (menus the controller shows later).
+// facing the player, at kPhoneMenuScale in phone mode. Inactive when asked (menus the
+// controller shows later).
 engine::GameObject& BuildMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, float heading = 0.0f,
                               bool active = true);
 
-// A game's start menu: BuildMenu, and in phone mode a row of the rig's view set-up below what the
-// game puts in it (`ViewSetup/Split`: stereo or single view, `ViewSetup/Inset`: the next eye
-// inset, both stored). `player` is the rig component AddRig put on the rig.
+// Where a start menu's view set-up stands in the menu.
+struct ViewSetupPlace {
+    // A column's top button, or a row's middle one. By default a column on the left below the
+    // game's buttons, clear of a gun a rig carries low on the right.
+    engine::Vec3 at{-0.55f, -0.8f, 0.0f};
+    bool inARow = false;  // side by side, for a menu with the player's hands low on both sides
+};
+
+// A game's start menu: BuildMenu, and in phone mode a small panel of the rig's view set-up below
+// what the game puts in it: `ViewSetup/Split` (stereo or single view, stored),
+// `ViewSetup/TryInset` (the next eye inset for this game only) and `ViewSetup/Inset` (the next
+// eye inset, stored). `player` is the rig component AddRig put on the rig.
 engine::GameObject& BuildStartMenu(engine::Runtime& rt, const std::string& name, const Rig& rig, PLC& player,
-                                   float heading = 0.0f, bool active = true);
+                                   float heading = 0.0f, bool active = true, const ViewSetupPlace& place = {});
 
 struct GazeButtonLook {
     engine::Vec2 size{1.1f, 0.36f};

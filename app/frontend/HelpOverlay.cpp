@@ -1,70 +1,101 @@
 #include "app/frontend/HelpOverlay.h"
 
 #include <algorithm>
-#include <vector>
 
-#include <stb/stb_easy_font.h>
+#include "core/GameSettings.h"
 
 namespace frontend {
 
-std::vector<std::string> HelpLines() {
-    return {
-        "Controls",
-        "Mouse drag or arrow keys: look around",
-        "Left click: touch the screen",
-        "A / D: tilt the phone left / right",
-        "Space: viewer trigger",
-        "Hold click or Space 1 s: recentre",
-        "Escape: back",
-        "G: viewer settings (the gear)",
-        "F1: show or hide this help",
-        "F2: show or hide the frame budget",
-    };
+namespace {
+
+// The help's words in the localization table, with the English kept for a table without them.
+constexpr struct {
+    const char* key;
+    const char* english;
+} kLines[] = {
+    {"help_title", "Controls"},
+    {"help_look", "Mouse drag or arrow keys: look around"},
+    {"help_touch", "Left click: touch the screen"},
+    {"help_tilt", "A / D: tilt the phone left / right"},
+    {"help_trigger", "Space: viewer trigger"},
+    {"help_recentre", "Hold click or Space 1 s: recentre"},
+    {"help_back", "Escape: back"},
+    {"help_gear", "G: viewer settings (the gear)"},
+    {"help_f1", "F1: show or hide this help"},
+    {"help_f2", "F2: show or hide the frame budget"},
+};
+
+engine::TextStyle Style(int language, float size) {
+    engine::TextStyle style;
+    style.size = size;
+    style.distanceField = true;
+    style.language = language;
+    return style;
 }
 
-void AppendText(engine::UiDrawList& out, const std::string& text, float x, float top, float scale, engine::Color color) {
-    // The font writes quads of four 16-byte vertices, y growing downwards from 0.
-    std::vector<char> buffer(text.size() * 270 + 64);
-    std::string copy = text;
-    unsigned char rgba[4] = {255, 255, 255, 255};
-    const int quads = stb_easy_font_print(0, 0, copy.data(), rgba, buffer.data(), static_cast<int>(buffer.size()));
-    for (int q = 0; q < quads; ++q) {
-        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-        for (int v = 0; v < 4; ++v) {
-            const float* p = reinterpret_cast<const float*>(buffer.data() + (q * 4 + v) * 16);
-            x0 = std::min(x0, p[0]);
-            x1 = std::max(x1, p[0]);
-            y0 = std::min(y0, p[1]);
-            y1 = std::max(y1, p[1]);
-        }
-        out.quads.push_back({engine::Rect(x + x0 * scale, top - y1 * scale, (x1 - x0) * scale, (y1 - y0) * scale), {}, color, nullptr});
+}  // namespace
+
+std::vector<std::string> HelpLines(int language) {
+    if (language < 0 || language >= engine::kLanguageCount) language = engine::kEnglish;
+    const core::GameSettings& table = core::GameSettings::Default();
+    std::vector<std::string> lines;
+    for (const auto& l : kLines) {
+        const core::data* d = table.Entry(table.NumberOf(l.key), language);
+        lines.push_back(d && !d->text.empty() ? d->text : l.english);
+    }
+    return lines;
+}
+
+void HelpOverlay::Bake(engine::FontLibrary& fonts) {
+    for (int language = 0; language < engine::kLanguageCount; ++language) {
+        lines_[static_cast<std::size_t>(language)] = HelpLines(language);
+        for (const std::string& line : lines_[static_cast<std::size_t>(language)])
+            fonts.Bake(line, language, {}, engine::FontLibrary::kDistanceFieldSize, true);
     }
 }
 
-void HelpOverlay::Layout(int width, int height) {
+void HelpOverlay::Layout(engine::FontLibrary& fonts, int width, int height) {
     if (!visible_) {
         list_.Clear();
         width_ = -1;
         return;
     }
-    if (width == width_ && height == height_ && !list_.quads.empty()) return;
+    const int shown = fonts.shownLanguage();
+    const int language = shown >= 0 && shown < engine::kLanguageCount ? shown : engine::kEnglish;
+    if (width == width_ && height == height_ && language == language_ && !list_.quads.empty()) return;
     width_ = width;
     height_ = height;
+    language_ = language;
     list_.Clear();
-    const std::vector<std::string> lines = HelpLines();
-    const float scale = 2.0f, lineHeight = 12.0f * scale, pad = 12.0f;
-    int widest = 0;
+    std::vector<std::string>& lines = lines_[static_cast<std::size_t>(language)];
+    if (lines.empty()) lines = HelpLines(language);  // not baked: drawn all the same
+
+    // Legible on a phone-sized window, and never wider than the window.
+    const float margin = 16.0f, pad = 12.0f;
+    float size = std::clamp(static_cast<float>(height) * 0.028f, 13.0f, 26.0f);
+    float widest = 0.0f;
     for (const std::string& l : lines) {
-        std::string copy = l;
-        widest = std::max(widest, stb_easy_font_width(copy.data()));
+        engine::LayoutText(fonts, l, Style(language, size), {}, layout_);
+        widest = std::max(widest, layout_.width);
     }
-    const float panelW = static_cast<float>(widest) * scale + pad * 2;
+    const float room = static_cast<float>(width) - 2.0f * (margin + pad);
+    if (widest > room && widest > 0.0f) {
+        size *= room / widest;
+        widest = room;
+    }
+    const float lineHeight = size * 1.35f;
+    const float panelW = widest + pad * 2;
     const float panelH = lineHeight * static_cast<float>(lines.size()) + pad * 2;
-    const float left = 16.0f, top = static_cast<float>(height) - 16.0f;
-    list_.quads.push_back({engine::Rect(left, top - panelH, panelW, panelH), {}, engine::Color(0, 0, 0, 0.75f), nullptr});
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        AppendText(list_, lines[i], left + pad, top - pad - lineHeight * static_cast<float>(i), scale,
-                   i == 0 ? engine::Color(1.0f, 0.85f, 0.3f) : engine::Color::White());
+    const float left = margin, top = static_cast<float>(height) - margin;
+    list_.quads.push_back({engine::Rect(left, top - panelH, panelW, panelH), {}, engine::Color(0, 0, 0, 0.78f), nullptr});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        engine::LayoutText(fonts, lines[i], Style(language, size), {}, layout_);
+        // Each line's box stands on the line's place, its glyphs from the box's bottom left.
+        const float x = left + pad, y = top - pad - lineHeight * static_cast<float>(i + 1) + (lineHeight - layout_.height) * 0.5f;
+        const engine::Color color = i == 0 ? engine::Color(1.0f, 0.85f, 0.3f) : engine::Color::White();
+        for (const engine::PlacedGlyph& g : layout_.glyphs)
+            list_.quads.push_back({engine::Rect(x + g.rect.x, y + g.rect.y, g.rect.width, g.rect.height), g.uv, color, g.texture});
+    }
 }
 
 }  // namespace frontend

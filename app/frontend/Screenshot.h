@@ -6,7 +6,7 @@
 namespace frontend {
 
 // Writes RGBA pixels whose rows run from the bottom (as GL reads them) to a PNG, top row first.
-// Empty on success, else what went wrong.
+// Its folder is made when missing. Empty on success, else what went wrong.
 std::string WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& bottomUpRgba);
 
 }  // namespace frontend

@@ -5,8 +5,6 @@
 
 #include <stb/stb_easy_font.h>
 
-#include "app/frontend/HelpOverlay.h"
-
 namespace frontend {
 
 namespace {
@@ -22,6 +20,27 @@ std::string CostText(const engine::FrameCost& c, bool allocationsCounted) {
 }
 
 float TextWidth(std::string text) { return static_cast<float>(stb_easy_font_width(text.data())); }
+
+// Solid quads spelling `text` in the built-in bitmap font, with its top-left corner at (x, top) in
+// bottom-left-origin pixels.
+void AppendText(engine::UiDrawList& out, const std::string& text, float x, float top, float scale, engine::Color color) {
+    // The font writes quads of four 16-byte vertices, y growing downwards from 0.
+    std::vector<char> buffer(text.size() * 270 + 64);
+    std::string copy = text;
+    unsigned char rgba[4] = {255, 255, 255, 255};
+    const int quads = stb_easy_font_print(0, 0, copy.data(), rgba, buffer.data(), static_cast<int>(buffer.size()));
+    for (int q = 0; q < quads; ++q) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (int v = 0; v < 4; ++v) {
+            const float* p = reinterpret_cast<const float*>(buffer.data() + (q * 4 + v) * 16);
+            x0 = std::min(x0, p[0]);
+            x1 = std::max(x1, p[0]);
+            y0 = std::min(y0, p[1]);
+            y1 = std::max(y1, p[1]);
+        }
+        out.quads.push_back({engine::Rect(x + x0 * scale, top - y1 * scale, (x1 - x0) * scale, (y1 - y0) * scale), {}, color, nullptr});
+    }
+}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/ui/UiSystem.h"
 
 namespace frontend {
@@ -63,6 +64,7 @@ WindowHost::WindowHost(engine::Runtime& rt, std::unique_ptr<Window> w, engine::R
     : rt_(rt), window_(std::move(w)), renderer_(&r), pacer_(window_->RefreshRate()) {
     renderer_->AddOverlay(&help_.drawList());
     renderer_->AddOverlay(&stats_.drawList());
+    help_.Bake(engine::FontLibrary::Shared());
     const bool landscape = engine::IsLandscape(rt_.screen().orientation());
     window_->Fit(landscape ? kLongSide : kShortSide, landscape ? kShortSide : kLongSide);
     SyncSize();
@@ -142,7 +144,6 @@ void WindowHost::HandleEvent(const SDL_Event& e) {
             const bool down = e.type == SDL_KEYDOWN;
             const Key k = KeyFromSdl(e.key.keysym.sym);
             if (k == Key::None) break;
-            if (k == Key::F1 && down && !e.key.repeat) help_.Toggle();
             if (k == Key::F2 && down && !e.key.repeat) stats_.Toggle();
             rt_.input().SetKey(k, down);
             mapper_.KeyChanged(k, down);
@@ -252,7 +253,11 @@ bool WindowHost::RunFrame(float dt) {
 
 bool WindowHost::Step(float dt) {
     FollowOrientation();
-    help_.Layout(rt_.screen().width(), rt_.screen().height());
+    // F1 from the keyboard or a script's key, on the frame it goes down.
+    const bool helpKey = rt_.input().KeyFed(Key::F1);
+    if (helpKey && !helpKeyDown_) help_.Toggle();
+    helpKeyDown_ = helpKey;
+    help_.Layout(engine::FontLibrary::Shared(), rt_.screen().width(), rt_.screen().height());
     stats_.Layout(rt_.screen().width(), rt_.screen().height(), rt_.frameStats(), rt_.activeSceneName());
     mapper_.Update(dt, rt_.input());
     rt_.Frame(dt);

@@ -73,6 +73,7 @@ private:
     bool landscape_ = false;
     bool hidden_ = false;
     bool away_ = false;
+    bool helpKeyDown_ = false;  // F1 as the last frame was fed it
 };
 
 }  // namespace frontend

@@ -72,6 +72,8 @@ public:
 
     // --- Fed by the front end or the script driver ---------------------------------------
     void SetKey(Key k, bool down) { next_[Index(k)] = down; }
+    // What the next frame will see of a key (the front end's own keys, before the frame runs).
+    bool KeyFed(Key k) const { return next_[Index(k)]; }
     void ReleaseAllKeys() { next_.fill(false); }
     void SetPointer(Vec2 position) { nextPointer_ = position; }
     // One finger (id 0) down at a position, or lifted. Phases follow from frame to frame.

@@ -173,7 +173,7 @@ void Keep(std::vector<T*>& list, T* item) {
     if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
 }
 
-void StereoMarks(UiDrawList& out, int w, int h);  // the stereo view's divider, close button and gear
+void StereoMarks(UiDrawList& out, int w, int h, const ViewerIcons& icons);  // the divider, close button and gear
 
 float MaxScale(const Mat4& m) {
     auto len = [&](int c) { const Vec4 v = m.Column(c); return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
@@ -772,7 +772,7 @@ void Renderer::MakeRoom(std::size_t drawables) {
     passes_.reserve(kViews);
     stats_.viewDrawCalls.reserve(kViews);
     screenLists_.reserve(16);
-    StereoMarks(stereoMarks_, 2, 1);  // laid once for their room
+    StereoMarks(stereoMarks_, 2, 1, icons_);  // laid once for their room
     stereoMarks_.Clear();
     for (ViewCache& c : views_) {
         c.visible.reserve(drawables);
@@ -1308,8 +1308,8 @@ void Renderer::DrawPass(const Pass& p) {
 
 namespace {
 
-// The stereo view's own marks: the centre line and the two buttons, as solid quads.
-void StereoMarks(UiDrawList& out, int w, int h) {
+// The stereo view's own marks: the centre line, and the two buttons on dark backings.
+void StereoMarks(UiDrawList& out, int w, int h, const ViewerIcons& icons) {
     const Color mark{1, 1, 1, 0.9f};
     const float cx = static_cast<float>(w) * 0.5f;
     out.quads.push_back({Rect(cx - 1.0f, 0.0f, 2.0f, static_cast<float>(h) * 0.12f), {}, mark, nullptr});
@@ -1319,23 +1319,8 @@ void StereoMarks(UiDrawList& out, int w, int h) {
     const Color backing{0, 0, 0, 0.45f};
     out.quads.push_back({close, {}, backing, nullptr});
     out.quads.push_back({gear, {}, backing, nullptr});
-    // The X: two diagonals of small squares.
-    const float s = close.width;
-    const float dot = std::max(2.0f, s * 0.1f);
-    for (int i = 0; i < 9; ++i) {
-        const float t = 0.2f + 0.6f * static_cast<float>(i) / 8.0f;
-        out.quads.push_back({Rect(close.x + s * t - dot / 2, close.y + s * t - dot / 2, dot, dot), {}, mark, nullptr});
-        out.quads.push_back({Rect(close.x + s * t - dot / 2, close.y + s * (1 - t) - dot / 2, dot, dot), {}, mark, nullptr});
-    }
-    // The gear: a ring of teeth around a hub.
-    const Vec2 c = gear.Center();
-    for (int i = 0; i < 8; ++i) {
-        const float a = static_cast<float>(i) * kPi / 4.0f;
-        const float r = s * 0.3f;
-        out.quads.push_back({Rect(c.x + r * std::cos(a) - dot, c.y + r * std::sin(a) - dot, dot * 2, dot * 2), {}, mark, nullptr});
-    }
-    out.quads.push_back({Rect(c.x - s * 0.2f, c.y - s * 0.2f, s * 0.4f, s * 0.4f), {}, mark, nullptr});
-    out.quads.push_back({Rect(c.x - s * 0.08f, c.y - s * 0.08f, s * 0.16f, s * 0.16f), {}, backing, nullptr});
+    out.quads.push_back({close, icons.close, mark, &icons.texture});
+    out.quads.push_back({gear, icons.gear, mark, &icons.texture});
 }
 
 }  // namespace
@@ -1349,7 +1334,7 @@ void Renderer::CollectScreenLists(Runtime& rt, int w, int h) {
     UiDrawList& marks = stereoMarks_;
     marks.Clear();
     if (stereo_) {
-        StereoMarks(marks, w, h);
+        StereoMarks(marks, w, h, icons_);
         lists.push_back(&marks);
     }
     lists.insert(lists.end(), overlays_.begin(), overlays_.end());

@@ -19,6 +19,7 @@
 #include "engine/math/Mat4.h"
 #include "engine/math/Rect.h"
 #include "engine/render/Gl.h"
+#include "engine/render/ViewerIcons.h"
 #include "engine/render/ViewerProfile.h"
 #include "engine/runtime/Subsystem.h"
 #include "engine/ui/UiDraw.h"
@@ -205,6 +206,7 @@ private:
 
     bool stereo_ = false;
     ViewerProfile profile_;
+    ViewerIcons icons_;
     Camera* stereoCamera_ = nullptr;
     bool closePressed_ = false;
     bool settingsPressed_ = false;

@@ -586,8 +586,9 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
 
     rt.CreateObject("LevelReporting").Add<home::LevelReporting>().gg = home::GameTitle::GameEight;
 
-    // The start menu.
-    GameObject& menu = vr::kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
+    // The start menu; the view set-up in a row under the buttons, above the health and score
+    // the rig carries low on the left.
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "MainMenu", rig, pc, 0.0f, false, {{0.0f, -0.66f, 0.0f}, true});
     gc.MainMenu = &menu;
     Caption(rt, menu, "Title", core::Word("game_8", "Rail Raid"), {0.0f, 0.85f, 0.0f}, 0.3f, gold);
     vr::kit::AddGazeButton(rt, menu, "Start", core::Word("start", "Start"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGameButton(); });
@@ -598,6 +599,8 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
     gc.GameOverMenu = &over;
     pc.GameOverMenu = &over;
+    // A dark back: the red title would hardly show on the desert's sky.
+    Pane(rt, over, "Back", {0.0f, 0.38f, 0.05f}, {2.64f, 1.9f}, Color(0.09f, 0.1f, 0.16f, 0.88f));
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, red);
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.45f, 0.86f, 0.0f}, 0.14f);
     Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);

@@ -21,6 +21,7 @@
 #include "vr/Kit.h"
 #include "vr/Props.h"
 #include "vr/PLC.h"
+#include "vr/VrUiElement.h"
 
 namespace games::four {
 
@@ -231,7 +232,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     vr::kit::Rig lobby = vr::kit::BuildRig(rt, mode, kGarageEyes, kGarageHeading);
     lobby.root->SetName("LobbyPlayer");
     SetClearColor(lobby, sky);
-    vr::kit::AddRig<vr::PLC>(lobby);
+    vr::PLC& lobbyRig = vr::kit::AddRig<vr::PLC>(lobby);
     lobby.pointer->SetActive(false);  // shown when the countdown ends
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, lobby);
     countdown.gems->gameObject().SetActive(false);  // no gems in this game
@@ -288,19 +289,27 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     for (std::size_t i = 0; i < laps.size(); ++i) gc.Laps.push_back(&BuildTrack(rt, "Track" + lapNames[i], laps[i]));
 
     // The garage's lap buttons, in a row below the middle of the view: the pointer comes up
-    // in the middle, and must not pick a lap before the player looks at one.
-    GameObject& menu = vr::kit::BuildMenu(rt, "LapMenu", lobby, 0.0f, true);
+    // in the middle, and must not pick a lap before the player looks at one; the view set-up in
+    // a row below them.
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "LapMenu", lobby, lobbyRig, 0.0f, true, {{0.0f, -0.95f, 0.0f}, true});
     Caption(rt, menu, "Title", core::Word("game_4", "Track Ride"), {0.0f, 0.62f, 0.0f}, 0.26f, Color::FromHex(0xFFE080));
     Caption(rt, menu, "Pick", core::Word("g4_pick_lap", "Pick a lap"), {0.0f, 0.32f, 0.0f}, 0.13f);
     const char* wordKeys[3] = {"g4_hills", "g4_loop", "g4_eight"};
     const char* fallbacks[3] = {"Hills", "Loop", "Figure eight"};
     vr::kit::GazeButtonLook lapLook;
-    lapLook.size = {0.92f, 0.34f};
+    lapLook.size = {0.82f, 0.34f};
     lapLook.textSize = 0.12f;
     for (int i = 0; i < 3; ++i)
         vr::kit::AddGazeButton(rt, menu, lapNames[static_cast<std::size_t>(i)], core::Word(wordKeys[i], fallbacks[i]),
-                               {-1.0f + 1.0f * static_cast<float>(i), -0.5f, 0.0f}, [&gc, i] { gc.StartLap(i); }, true,
+                               {-0.88f + 0.88f * static_cast<float>(i), -0.5f, 0.0f}, [&gc, i] { gc.StartLap(i); }, true,
                                lapLook);
+
+    // The car's rig takes the same view set-up, so the ride shows what was picked in the garage.
+    if (GameObject* setup = menu.Find("ViewSetup")) {
+        setup->Find("Split")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.VrModeSetup(); });
+        setup->Find("TryInset")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.TempVrCamSetUp(); });
+        setup->Find("Inset")->Get<vr::VrUiElement>()->OnSelectSuccess.Add([&pc] { pc.VrCamSetUp(); });
+    }
 
     // From the lobby the base shows its menu when it skips the countdown: the garage's.
     gc.MainMenu = &menu;

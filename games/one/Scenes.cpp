@@ -283,8 +283,10 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     BuildGun(rt, pc, *rig.head);
     rig.pointer->SetActive(false);  // shown with the menus
 
-    // Kills during play, up and to the left of the view.
-    auto& live = Caption(rt, *rig.head, "ScoreLive", "0", {-0.62f, 0.78f, 2.0f}, 0.14f, Color::FromHex(0xFFE080));
+    // Kills during play, up and to the left of the view; in the viewer's wider view further out,
+    // clear of the menus' titles.
+    const Vec3 liveAt = mode == vr::kit::Mode::Viewer ? Vec3{-1.0f, 0.6f, 2.0f} : Vec3{-0.62f, 0.78f, 2.0f};
+    auto& live = Caption(rt, *rig.head, "ScoreLive", "0", liveAt, 0.14f, Color::FromHex(0xFFE080));
     pc.ScoreLive = &live;
 
     vr::kit::Countdown countdown = vr::kit::BuildCountdown(rt, rig);

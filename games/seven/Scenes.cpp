@@ -205,11 +205,8 @@ engine::AnimationController& BuildHands(engine::Runtime& rt, GameObject& head) {
 }
 
 // A menu on a dark plate, which hides the distance floating further ahead.
-GameObject& Menu(engine::Runtime& rt, const std::string& name, const vr::kit::Rig& rig, engine::Vec2 size, float lift) {
-    GameObject& menu = vr::kit::BuildMenu(rt, name, rig, 0.0f, false);
-    auto& plate = Child(rt, "Back", menu, {0.0f, lift, 0.05f}).Add<engine::SpriteRenderer>();
-    plate.size = size;
-    plate.color = Color(0.09f, 0.14f, 0.26f, 0.88f);
+GameObject& Plated(engine::Runtime& rt, GameObject& menu, engine::Vec2 size, float lift) {
+    Pane(rt, menu, "Back", {0.0f, lift, 0.05f}, size, Color(0.09f, 0.14f, 0.26f, 0.88f));
     return menu;
 }
 
@@ -288,17 +285,17 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     GameObject& tutorial = vr::kit::BuildMenu(rt, "Tutorial", rig, 0.0f, false);
     tutorial.transform().SetLocalPosition(tutorial.transform().localPosition() + Vec3{0.0f, 0.75f, 2.0f});
     auto& back = Child(rt, "Back", tutorial, {0.0f, 0.0f, 0.03f}).Add<engine::SpriteRenderer>();
-    back.size = {2.4f, 0.55f};
+    back.size = {2.4f, 0.72f};
     back.color = Color(0.09f, 0.14f, 0.26f, 0.85f);
     auto& hint = Caption(rt, tutorial, "Text",
                          core::Word("gameseven_tutorial", "Tilt the phone to change lanes. Dodge the spiked logs, catch the diamonds."),
-                         {0.0f, 0.0f, 0.0f}, 0.1f);
-    hint.box = {2.25f, 0.5f};
+                         {0.0f, 0.0f, 0.0f}, 0.15f);
+    hint.box = {2.25f, 0.66f};
     hint.SetWrap(true);
     gc.Tutorial = &tutorial;
 
     // The start menu.
-    GameObject& menu = Menu(rt, "MainMenu", rig, {2.2f, 1.75f}, 0.25f);
+    GameObject& menu = Plated(rt, vr::kit::BuildStartMenu(rt, "MainMenu", rig, pc, 0.0f, false), {2.2f, 1.75f}, 0.25f);
     Caption(rt, menu, "Title", core::Word("game_7", "Lane Dash"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
     vr::kit::AddGazeButton(rt, menu, "Start", core::Word("start", "Start"), {0.0f, 0.38f, 0.0f}, [&gc] { gc.StartGameButton(); });
     vr::kit::AddGazeButton(rt, menu, "Lobby", core::Word("lobby", "Lobby"), {-0.65f, -0.32f, 0.0f}, [&gc] { gc.GoHomeButton(); });
@@ -306,7 +303,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     gc.MainMenu = &menu;
 
     // The game-over menu: it opens centred on the pointer, so the buttons keep clear of that spot.
-    GameObject& over = Menu(rt, "GameOverMenu", rig, {2.7f, 1.95f}, 0.3f);
+    GameObject& over = Plated(rt, vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false), {2.7f, 1.95f}, 0.3f);
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.12f, 0.0f}, 0.3f, Color::FromHex(0xFF8070));
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.45f, 0.86f, 0.0f}, 0.14f);
     Caption(rt, over, "BestCaption", core::Word("best", "Best"), {0.45f, 0.86f, 0.0f}, 0.14f);

@@ -329,7 +329,8 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     hint.box = {2.4f, 0.5f};
     hint.SetWrap(true);
 
-    GameObject& menu = vr::kit::BuildMenu(rt, "Menu", rig, 0.0f, false);
+    // The view set-up in a row under the buttons, above the plane low in the view.
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "Menu", rig, pc, 0.0f, false, {{0.0f, -0.72f, 0.0f}, true});
     Backdrop(rt, menu, {2.7f, 1.9f}, {0.0f, 0.25f, 0.03f});
     Caption(rt, menu, "Title", core::Word("game_6", "Pillar Flight"), {0.0f, 0.85f, 0.0f}, 0.26f, Color::FromHex(0xFFE080));
     vr::kit::AddGazeButton(rt, menu, "Play", core::Word("play", "Play"), {0.0f, 0.4f, 0.0f}, [&gc] { gc.StartGame(); });
@@ -337,7 +338,7 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     vr::kit::AddGazeButton(rt, menu, "Home", core::Word("home", "Home"), {0.6f, -0.3f, 0.0f}, [&gc] { gc.GoHomeScene(); });
 
     GameObject& over = vr::kit::BuildMenu(rt, "GameOverMenu", rig, 0.0f, false);
-    over.transform().SetLocalScale({0.8f, 0.8f, 0.8f});  // clear of the gem count above
+    over.transform().SetLocalScale(over.transform().localScale() * 0.8f);  // clear of the gem count above
     Backdrop(rt, over, {2.8f, 2.6f}, {0.0f, 0.35f, 0.03f});
     Caption(rt, over, "Title", core::Word("game_over", "Game over"), {0.0f, 1.35f, 0.0f}, 0.26f, Color::FromHex(0xFF8070));
     Caption(rt, over, "ScoreCaption", core::Word("score", "Score"), {-0.55f, 1.05f, 0.0f}, 0.13f);

@@ -294,6 +294,8 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
                            [&gc] { gc.GoHomeButton(); }, true, wide);
     vr::kit::AddGazeButton(rt, over, "Home", core::Word("home", "Home"), {0.7f, -0.45f, 0.0f}, [&gc] { gc.GoHomeScene(); },
                            true, wide);
+    // As small as the kit's menus in our own split screen's narrow eyes.
+    if (mode == vr::kit::Mode::Phone) over.transform().SetLocalScale(over.transform().localScale() * vr::kit::kPhoneMenuScale);
     over.SetActive(false);
     pc.GameOverMenu = &over;
     gc.GameOverMenu = &over;

@@ -390,8 +390,8 @@ void BuildGame(engine::Runtime& rt, vr::kit::Mode mode) {
     tutorial.SetActive(false);
     gc.Tutorial = &tutorial;
 
-    // The start menu.
-    GameObject& menu = vr::kit::BuildMenu(rt, "MainMenu", rig, 0.0f, false);
+    // The start menu; its view set-up in a row above the hands the rig carries low on each side.
+    GameObject& menu = vr::kit::BuildStartMenu(rt, "MainMenu", rig, pc, 0.0f, false, {{0.0f, -0.6f, 0.0f}, true});
     MenuBack(rt, menu, {2.6f, 1.75f}, 0.3f);
     Caption(rt, menu, "Title", core::Word("game_3", "Beat Boxes"), {0.0f, 0.85f, 0.0f}, 0.3f, Color::FromHex(0xFFE080));
     vr::kit::AddGazeButton(rt, menu, "Start", core::Word("start", "Start"), {0.0f, 0.38f, 0.0f},

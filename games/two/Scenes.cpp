@@ -215,7 +215,7 @@ void BuildScene(engine::Runtime& rt, vr::kit::Mode mode) {
     GameObject& hands = BuildHands(rt, *rig.head, player);
 
     GameObject& tutorial = Panel(rt, rig, "Tutorial", {2.0f, 0.7f}, {0.0f, -0.75f, 0.0f});
-    Caption(rt, tutorial, "Text", English("gametwo_tutorial"), {0.0f, 0.0f, 0.0f}, 0.1f, Color::White())
+    Caption(rt, tutorial, "Text", English("gametwo_tutorial"), {0.0f, 0.0f, 0.0f}, 0.12f, Color::White())
         .box = {1.85f, 0.6f};
     if (auto* label = tutorial.Find("Text")) {
         label->Get<engine::WorldTextLabel>()->SetWrap(true);

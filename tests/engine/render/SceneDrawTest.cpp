@@ -269,6 +269,10 @@ TEST_P(SceneDraw, StereoShowsBothEyesThroughTheLensesWithMarks) {
     EXPECT_GT(pic.At(static_cast<int>(close.Center().x), static_cast<int>(close.Center().y)).r, 0.7f) << "the X crosses there";
     EXPECT_GT(pic.At(static_cast<int>(gear.Center().x + gear.width * 0.3f), static_cast<int>(gear.Center().y)).r, 0.7f)
         << "a tooth of the gear";
+    // Shapes, not blocks: the gear has a hole at its hub, the X is open between its arms.
+    EXPECT_LT(pic.At(static_cast<int>(gear.Center().x), static_cast<int>(gear.Center().y)).r, 0.3f) << "the gear's hub";
+    EXPECT_LT(pic.At(static_cast<int>(close.Center().x + close.width * 0.25f), static_cast<int>(close.Center().y)).r, 0.3f)
+        << "between the X's arms";
 
     renderer().StopStereo();
     h_.Step();

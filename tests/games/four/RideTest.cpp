@@ -20,6 +20,7 @@
 #include "home/BackEvent.h"
 #include "home/Scenes.h"
 #include "tests/support/Harness.h"
+#include "vr/VrUiElement.h"
 
 namespace {
 
@@ -187,6 +188,21 @@ TEST(GameFourView, InPhoneModeTheHolderFacesForwardForTheCountdownAndTurnsAboutF
             EXPECT_EQ(r.gc->CamHolder->localRotation(), before);
         }
     }
+}
+
+TEST(GameFourView, TheGaragesViewSetUpIsTheRidesToo) {
+    Ride r(true);
+    r.h.StepSeconds(kCountdown + 0.1f);
+    // The single view picked in the garage: both rigs show it, and it is stored once chosen.
+    r.h.rt().Find("LobbyPlayer/LapMenu/ViewSetup/Split")->Get<vr::VrUiElement>()->OnSelectSuccess.Run();
+    r.h.StepSeconds(0.2f);
+    EXPECT_EQ(r.h.prefs().GetInt("VR_MODE"), 1);
+    EXPECT_FALSE(r.h.rt().Find("LobbyPlayer/Head/RightEye")->Get<engine::Camera>()->enabled());
+    r.gc->StartLap(0);
+    r.h.StepSeconds(1.0f);
+    const auto* left = r.h.rt().Find("Car/CamHolder/LapPlayer/Head/LeftEye")->Get<engine::Camera>();
+    EXPECT_FALSE(r.h.rt().Find("Car/CamHolder/LapPlayer/Head/RightEye")->Get<engine::Camera>()->enabled());
+    EXPECT_EQ(left->viewport(), engine::Rect(0, 0, 1, 1));
 }
 
 // Stands between BackEvent and the controller, to count what it asks; passes it on when told to.

@@ -1,5 +1,5 @@
-// What each eye of the phone-mode split screen sees of Game One: the HUD in both eyes, wherever
-// the head turns, and the game-over panel whole within one eye's view.
+// What each eye of the phone-mode split screen sees: Game One's HUD in both eyes, wherever the
+// head turns, and every game's menus and panels whole within one eye's view.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,8 +10,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/ui/Canvas.h"
-#include "games/one/GOnePlayerController.h"
-#include "games/one/Scenes.h"
+#include "games/ten/GTenPlayerController.h"
+#include "app/driver/AppMain.h"
+#include "engine/text/Labels.h"
 #include "tests/support/Harness.h"
 #include "vr/LookControl.h"
 
@@ -20,19 +21,22 @@ namespace {
 using engine::Vec3;
 
 struct PhoneGame {
-    PhoneGame() {
-        games::one::RegisterGameOneScenes();
+    // At an eye inset of 0 unless asked otherwise.
+    explicit PhoneGame(const std::string& scene = "1.1", float inset = 0.0f, const std::string& rig = "Player") {
+        app::RegisterAppScenes();
+        h.prefs().SetFloat("VR_CAM", inset);
         engine::SceneRegistry::Add("LobbyStandIn", [](engine::Runtime& rt) {
             auto& m = rt.CreateObject("AllMaster").Add<core::AllMaster>();
             m.SDK = 1;
             m.SkipLoadingScreen = true;
         });
         h.Load("LobbyStandIn");
-        EXPECT_TRUE(h.Load("1.1"));
+        EXPECT_TRUE(h.Load(scene));
         h.rt().screen().SetSize(960, 540);
         h.Step();
-        for (const char* eye : {"Player/Head/LeftEye", "Player/Head/RightEye"})
-            eyes.push_back(h.rt().Find(eye)->Get<engine::Camera>());
+        for (const char* eye : {"/Head/LeftEye", "/Head/RightEye"})
+            if (engine::GameObject* o = h.rt().Find(rig + eye)) eyes.push_back(o->Get<engine::Camera>());
+        EXPECT_EQ(eyes.size(), 2u) << rig;
     }
     // Where a world point falls in an eye's picture: -1 to 1 across and up when it is seen.
     Vec3 InEye(const engine::Camera& eye, Vec3 p) {
@@ -81,36 +85,64 @@ TEST(GameOneView, EveryHudItemStandsInBothEyesWhereverTheHeadTurns) {
     }
 }
 
-TEST(GameOneView, TheGameOverPanelFitsOneEyeLookingAtItsCentre) {
-    PhoneGame g;
-    auto* pc = g.h.rt().Find("Player")->Get<games::one::GOnePlayerController>();
-    g.h.rt().input().SetAttitude(vr::AttitudeForLook(40, 10));
-    g.h.Step();
-    pc->GameOver();
-    g.h.Step();
-    engine::GameObject* panel = g.h.rt().Find("Player/GameOverMenu");
-    ASSERT_TRUE(panel->IsActive());
-    float yaw = 40, pitch = 10;
-    ASSERT_EQ(vr::LookAtObject(g.h.rt(), "Player/GameOverMenu", yaw, pitch), "");
-    g.h.rt().input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
-    g.h.Step();
-    g.h.Step();
+// The corners of what a panel draws: the backs of its buttons and panes, and its texts.
+std::vector<Vec3> PanelCorners(engine::GameObject& panel) {
     std::vector<Vec3> corners;
-    std::vector<engine::SpriteRenderer*> sprites;
-    std::vector<engine::GameObject*> open{panel};
+    const auto box = [&](const engine::Mat4& m, float x, float y) {
+        for (Vec3 c : {Vec3{-x, -y, 0}, Vec3{x, -y, 0}, Vec3{-x, y, 0}, Vec3{x, y, 0}}) corners.push_back(m.MultiplyPoint(c));
+    };
+    std::vector<engine::GameObject*> open{&panel};
     while (!open.empty()) {
         engine::GameObject* o = open.back();
         open.pop_back();
         if (!o->IsActive()) continue;
-        if (auto* s = o->Get<engine::SpriteRenderer>()) {
-            const engine::Mat4& m = o->transform().localToWorld();
-            const float x = s->size.x * 0.5f, y = s->size.y * 0.5f;
-            for (Vec3 c : {Vec3{-x, -y, 0}, Vec3{x, -y, 0}, Vec3{-x, y, 0}, Vec3{x, y, 0}}) corners.push_back(m.MultiplyPoint(c));
-        }
+        const engine::Mat4& m = o->transform().localToWorld();
+        if (auto* s = o->Get<engine::SpriteRenderer>()) box(m, s->size.x * 0.5f, s->size.y * 0.5f);
+        if (auto* t = o->Get<engine::WorldTextLabel>(); t && !t->text().empty())
+            box(m, t->layout().width * 0.5f, t->layout().height * 0.5f);
         for (engine::Transform* child : o->transform().children()) open.push_back(&child->gameObject());
     }
-    ASSERT_GE(corners.size(), 16u) << "the four buttons at least";
-    g.ExpectSeenByBoth(corners, "the game-over panel");
+    return corners;
+}
+
+TEST(GameView, EveryMenuAndPanelFitsOneEyeLookingAtItsCentre) {
+    const struct Case {
+        const char* scene;
+        const char* panel;
+        const char* rig = "Player";
+        void (*show)(engine::Runtime&) = nullptr;  // null: switched on, as its controller does
+    } cases[] = {
+        {"1.1", "Player/Menu"},        {"1.1", "Player/GameOverMenu"}, {"2.1", "Player/Tutorial"},
+        {"2.1", "Player/GameOverUI"},  {"3.1", "Player/MainMenu"},     {"3.1", "Player/GameOverMenu"},
+        {"4.1", "LobbyPlayer/LapMenu", "LobbyPlayer"}, {"6.1", "Player/Menu"},        {"6.1", "Player/GameOverMenu"},
+        {"7.1", "Player/MainMenu"},    {"7.1", "Player/GameOverMenu"}, {"8.1", "Player/MainMenu"},
+        {"8.1", "Player/GameOverMenu"}, 
+        {"10.1", "GameOverMenu", "Player",
+         [](engine::Runtime& rt) { rt.Find("Player")->Get<games::ten::GTenPlayerController>()->GameOver(); }},
+    };
+    // The narrowest eye of the inset steps.
+    constexpr float kInset = 0.15f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + " " + c.panel);
+        PhoneGame g(c.scene, kInset, c.rig);
+        engine::GameObject* panel = g.h.rt().Find(c.panel);
+        ASSERT_NE(panel, nullptr);
+        g.h.rt().input().SetAttitude(vr::AttitudeForLook(40, 10));
+        g.h.Step();
+        if (c.show) c.show(g.h.rt());
+        else panel->SetActive(true);
+        g.h.Step();
+        // The gaze held on it, as a player keeps looking at it while the view eases there.
+        float yaw = 40, pitch = 10;
+        for (int frame = 0; frame < 30; ++frame) {
+            ASSERT_EQ(vr::LookAtObject(g.h.rt(), c.panel, yaw, pitch), "");
+            g.h.rt().input().SetAttitude(vr::AttitudeForLook(yaw, pitch));
+            g.h.Step();
+        }
+        const std::vector<Vec3> corners = PanelCorners(*panel);
+        ASSERT_GE(corners.size(), 4u) << "a back at least";
+        g.ExpectSeenByBoth(corners, c.panel);
+    }
 }
 
 }  // namespace
