@@ -31,8 +31,8 @@ void GOneGameController::Show(engine::GameObject* o, bool on) const {
 int32_t GOneGameController::Sdk() const { return vr::CurrentSdk(); }
 
 void GOneGameController::OnStart() {
-    // The hub has set the key before any game can open, so a 0 is left as it is.
-    gems = prefs().GetInt(GEMS);
+    // A store the hub never opened holds no balance yet: that is 0 gems, not -420.
+    gems = core::StoredGems(prefs());
     ShowGems();
 }
 

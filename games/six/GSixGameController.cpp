@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Gems.h"
 #include "engine/input/Input.h"
 #include "engine/object/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -97,7 +98,7 @@ void GSixGameController::StopTutorial() { Show(Tutorial, false); }
 
 void GSixGameController::ResumeGame() {
     // The crash has just stored the running value, and so has every gem since.
-    const int32_t v = prefs().GetInt(GEMS);
+    const int32_t v = core::StoredGems(prefs());
     if (v - 420 < kResumePrice) return;
     GSixPlayerController* pc = PC();
     if (pc) pc->StartGame(true);

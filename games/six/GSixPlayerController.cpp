@@ -32,7 +32,7 @@ void GSixPlayerController::OnStart() {
     LobbyPosition = transform().position();
     HighScore = prefs().GetInt(HIGH_SCORE);
     IsSound = GetSoundSetting();
-    gems = prefs().GetInt(GEMS);
+    gems = core::StoredGems(prefs());  // a store the hub never opened: 0 gems, not -420
     ShowGems();
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/AllMaster.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/Labels.h"
 #include "games/one/GOneEnemy.h"
 #include "games/one/GOneEnemySpawner.h"
 #include "games/one/GOneGameController.h"
@@ -39,6 +40,8 @@ TEST(GameOneScenes, FromTheLobbyBothModesOpenOnTheMenuAndSendBatsAfterPlay) {
         auto* gc = h.rt().Find("GameController")->Get<GOneGameController>();
         auto* pc = h.rt().Find("Player")->Get<GOnePlayerController>();
         ASSERT_TRUE(gc && pc);
+        EXPECT_EQ(gc->gemBalance(), 0) << "a store the hub never opened holds no gems";
+        EXPECT_EQ(gc->GemViewer->text(), "0");
         EXPECT_EQ(pc->BulletPoints.size(), 5u);
         EXPECT_EQ(pc->GC, gc);
         for (int i = 1; i <= 3; ++i) {

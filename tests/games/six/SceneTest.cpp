@@ -7,6 +7,7 @@
 
 #include "core/AllMaster.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/Labels.h"
 #include "games/six/GSixGameController.h"
 #include "games/six/GSixPlayerController.h"
 #include "games/six/GameSixStage.h"
@@ -43,6 +44,7 @@ TEST(GameSixScenes, FromTheLobbyBothModesOpenOnTheMenuWithTheStageLaidOut) {
         auto* gc = h.rt().Find("GameController")->Get<GSixGameController>();
         auto* pc = h.rt().Find("Player")->Get<GSixPlayerController>();
         ASSERT_TRUE(gc && pc);
+        EXPECT_EQ(pc->GemViewer->text(), "0") << "a store the hub never opened holds no gems";
         EXPECT_EQ(pc->GC, gc);
         EXPECT_EQ(pc->GYC != nullptr, phone);
         EXPECT_EQ(pc->TPD != nullptr, !phone);
