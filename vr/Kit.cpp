@@ -228,6 +228,7 @@ Countdown BuildCountdown(engine::Runtime& rt, const Rig& rig) {
     hudCanvas.space = engine::CanvasSpace::World;
     hudCanvas.sortOrder = 10;
     hudCanvas.referenceSize = kEyeView;
+    hudCanvas.overScene = true;  // a palm or a wall nearer than the HUD never hides it
     auto& locked = hud.Add<HeadLocked>();
     locked.head = &rig.head->transform();
     locked.eye = rig.left;

@@ -511,7 +511,8 @@ struct Renderer::Pass {
     Color clear;
     unsigned framebuffer = 0;
     std::size_t cache = 0;
-    std::size_t flatFirst = 0, flatCount = 0;
+    std::size_t flatFirst = 0, flatCount = 0;  // drawn with the depth test
+    std::size_t overFirst = 0, overCount = 0;  // drawn over the scene
 };
 
 namespace {
@@ -765,6 +766,7 @@ void Renderer::MakeRoom(std::size_t drawables) {
     if (items_.capacity() < drawables) items_.reserve(drawables);
     if (runs_.capacity() < drawables) runs_.reserve(drawables);
     if (materialSlots_.capacity() < drawables) materialSlots_.reserve(drawables);
+    if (pieces_.capacity() < 256) pieces_.reserve(256);  // panels and texts in the world
     // The views and passes of a stereo frame (two eyes and the screen) wait too: the viewer may
     // start in play.
     constexpr std::size_t kViews = 8;  // more than a stereo frame with the lens pass ever culls
@@ -1014,9 +1016,7 @@ void Renderer::DrawWithGl(Runtime& rt, int w, int h, bool stereo) {
     // Every flat vertex of the frame, then one upload.
     g.flat.clear();
     for (Pass& p : passes_) {
-        p.flatFirst = g.flat.size();
-        GatherWorld(rt, p.view);
-        p.flatCount = g.flat.size() - p.flatFirst;
+        GatherWorld(rt, p);
     }
     const std::size_t screenFirst = g.flat.size();
     for (const UiDrawList* l : screenLists_)
@@ -1142,6 +1142,8 @@ void Renderer::PictureKey(std::vector<unsigned char>& key, int w, int h, bool st
         Append(key, p.view.viewProjection);
         Append(key, p.flatFirst);
         Append(key, p.flatCount);
+        Append(key, p.overFirst);
+        Append(key, p.overCount);
         // The instances come with the list's version; a material's look may change by itself.
         Append(key, views_[p.cache].listVersion);
     }
@@ -1153,8 +1155,10 @@ void Renderer::PictureKey(std::vector<unsigned char>& key, int w, int h, bool st
 }
 
 // Trails, particles and UI placed in the world, as this view sees them.
-void Renderer::GatherWorld(Runtime& rt, const View& v) {
+void Renderer::GatherWorld(Runtime& rt, Pass& pass) {
     Gpu& g = *gpu_;
+    const View& v = pass.view;
+    pass.flatFirst = g.flat.size();
     const double now = rt.time().time;
     for (const TrailRenderer* t : trails_) {
         if (!((v.cullingMask >> t->gameObject().layer()) & 1u)) continue;
@@ -1188,8 +1192,36 @@ void Renderer::GatherWorld(Runtime& rt, const View& v) {
             g.Quad(p.position - r - u, p.position + r - u, p.position + r + u, p.position - r + u, c, c, kDot);
         }
     }
-    if (const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>()) {
-        for (const WorldQuad& q : ui->uiFrame().worldQuads) {
+    // Panels and texts placed in the world draw far to near, each whole (the quads of one model),
+    // so a nearer panel covers a farther text: they write no depth. Those over the scene come last.
+    pieces_.clear();
+    const UiFrameSource* ui = rt.FindSubsystem<UiFrameSource>();
+    const std::vector<WorldQuad>* quads = ui ? &ui->uiFrame().worldQuads : nullptr;
+    if (quads)
+        for (std::size_t i = 0; i < quads->size(); ++i) {
+            const WorldQuad& q = (*quads)[i];
+            if (!pieces_.empty()) {
+                const WorldQuad& last = (*quads)[pieces_.back().first];
+                if (last.overScene == q.overScene &&
+                    std::memcmp(last.model.Data(), q.model.Data(), sizeof(float) * 16) == 0) {
+                    ++pieces_.back().count;
+                    continue;
+                }
+            }
+            pieces_.push_back({i, 1, Distance(v.eye, q.model.MultiplyPoint({})), q.overScene});
+        }
+    SortInPlace(pieces_, [](const FlatPiece& a, const FlatPiece& b) {
+        return a.over != b.over ? b.over : a.distance > b.distance;
+    });
+    bool over = false;
+    for (const FlatPiece& piece : pieces_) {
+        if (piece.over && !over) {
+            over = true;
+            pass.flatCount = g.flat.size() - pass.flatFirst;
+            pass.overFirst = g.flat.size();
+        }
+        for (std::size_t i = piece.first; i < piece.first + piece.count; ++i) {
+            const WorldQuad& q = (*quads)[i];
             if (!((v.cullingMask >> q.layer) & 1u) || q.color.a <= 0.0f) continue;
             auto corner = [&](float x, float y) { return q.model.MultiplyPoint({x, y, 0.0f}); };
             // The rect's bottom-left corner samples (uv.x, uv.y): textures go up row 0 first.
@@ -1198,6 +1230,11 @@ void Renderer::GatherWorld(Runtime& rt, const View& v) {
                    q.texture);
         }
     }
+    if (!over) {
+        pass.flatCount = g.flat.size() - pass.flatFirst;
+        pass.overFirst = g.flat.size();
+    }
+    pass.overCount = g.flat.size() - pass.overFirst;
 }
 
 void Renderer::UploadMaterials(uint32_t group) {
@@ -1300,6 +1337,9 @@ void Renderer::DrawPass(const Pass& p) {
     f.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     f.DepthMask(GL_FALSE);
     if (g.DrawFlat(v.viewProjection, p.flatFirst, p.flatCount)) ++stats_.drawCalls;
+    f.Disable(GL_DEPTH_TEST);
+    if (g.DrawFlat(v.viewProjection, p.overFirst, p.overCount)) ++stats_.drawCalls;
+    f.Enable(GL_DEPTH_TEST);
     f.DepthMask(GL_TRUE);
     f.Disable(GL_BLEND);
     f.Disable(GL_SCISSOR_TEST);

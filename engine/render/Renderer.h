@@ -164,7 +164,7 @@ private:
     void DrawWithGl(Runtime& rt, int w, int h, bool stereo);
     // The bytes that decide the picture besides the flat vertices: size, views, batches, light.
     void PictureKey(std::vector<unsigned char>& key, int w, int h, bool stereo) const;
-    void GatherWorld(Runtime& rt, const View& v);
+    void GatherWorld(Runtime& rt, Pass& pass);
     void DrawPass(const Pass& p);
     View MakeView(const Camera& cam, Vec3 eyeOffset, float fov, float aspect) const;
 
@@ -191,6 +191,13 @@ private:
     };
     std::vector<Run> runs_;  // the list's materials in order, to see one turn see-through
     std::vector<MaterialSlot> materialSlots_;
+    // The world's panels and texts, one piece per model, in the order a view draws them.
+    struct FlatPiece {
+        std::size_t first, count;  // in the UI's world quads
+        float distance;            // from the eye
+        bool over;                 // drawn over the scene
+    };
+    std::vector<FlatPiece> pieces_;
     bool runsStale_ = false;
     uint64_t listVersion_ = 0;  // bumped whenever what the list draws changes
     std::vector<ViewCache> views_;

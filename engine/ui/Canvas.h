@@ -27,6 +27,8 @@ public:
     float matchWidthOrHeight = 0.0f;   // 0: scale with the width, 1: with the height, between: blend
     bool scaleWithScreen = true;       // false: one reference pixel is one screen pixel
     CanvasSpace space = CanvasSpace::Screen;
+    // A world canvas drawn over the scene, whatever stands nearer: a head-locked HUD.
+    bool overScene = false;
 
     // Screen pixels per reference pixel for a screen of this size.
     float ScaleFor(float screenWidth, float screenHeight) const;
@@ -51,6 +53,7 @@ private:
     CanvasSpace laidOutSpace_ = CanvasSpace::Screen;
     Mat4 laidOutModel_;
     int laidOutLayer_ = 0;
+    bool laidOutOverScene_ = false;
     int laidOutLanguage_ = 0;
     std::vector<Hit> hits_;             // in drawing order: the last match is on top
     std::vector<WorldQuad> worldQuads_;  // a world canvas's quads

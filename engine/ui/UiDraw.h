@@ -47,6 +47,7 @@ struct WorldQuad {
     Color color = Color::White();
     const UiTexture* texture = nullptr;
     int layer = 0;
+    bool overScene = false;  // drawn over whatever stands nearer (a head-locked HUD)
 };
 
 // Every frame the UI side fills this; the renderer reads it after the late-frame hooks.

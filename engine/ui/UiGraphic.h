@@ -18,10 +18,11 @@ struct UiEmit {
     std::vector<WorldQuad>* world = nullptr;
     Mat4 model;
     int layer = 0;
+    bool overScene = false;
 
     void Add(const UiQuad& q) {
         if (screen) screen->quads.push_back(q);
-        if (world) world->push_back(WorldQuad{model, q.rect, q.uv, q.color, q.texture, layer});
+        if (world) world->push_back(WorldQuad{model, q.rect, q.uv, q.color, q.texture, layer, overScene});
     }
 };
 

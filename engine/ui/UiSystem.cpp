@@ -206,7 +206,9 @@ void UiSystem::Layout(Runtime& runtime) {
             out.world = &c->worldQuads_;
             out.model = c->transform().localToWorld();
             out.layer = c->gameObject().layer();
-            same = same && Same(c->laidOutModel_, out.model) && c->laidOutLayer_ == out.layer;
+            out.overScene = c->overScene;
+            same = same && Same(c->laidOutModel_, out.model) && c->laidOutLayer_ == out.layer &&
+                   c->laidOutOverScene_ == out.overScene;
         }
         if (!same) {
             if (out.screen) out.screen->Clear();
@@ -218,6 +220,7 @@ void UiSystem::Layout(Runtime& runtime) {
             c->laidOutSpace_ = c->space;
             c->laidOutModel_ = out.model;
             c->laidOutLayer_ = out.layer;
+            c->laidOutOverScene_ = out.overScene;
             c->laidOutLanguage_ = language;
             Visit(c->gameObject(), rect, {k, k}, out, *c, 0);
         }

@@ -15,6 +15,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "tests/support/Harness.h"
 
 using namespace engine;
@@ -161,6 +163,47 @@ TEST_P(SceneDraw, MaterialsSharingADrawShowTheirOwnLooks) {
     h_.Step();
     pic = render_test::Grab(h_.rt(), 320, 180);
     EXPECT_TRUE(Near(pic.At(113, 90), Color::Green())) << pic.At(113, 90);
+}
+
+// Panels placed in the world write no depth: a nearer one must still cover a farther one the UI
+// lists later, and a HUD drawn over the scene stays in sight with a wall nearer than it.
+TEST_P(SceneDraw, NearerWorldPanelsCoverFartherOnesAndTheHudCoversTheScene) {
+    READY();
+    if (GetParam() == Mode::Headless) return;  // a matter of pixels
+    auto panel = [](Runtime& rt, const char* name, float z, Color color, int sortOrder, bool overScene) -> GameObject& {
+        GameObject& o = rt.CreateObject(name);
+        o.transform().SetPosition({0, 0, z});
+        o.transform().SetLocalScale(Vec3::One() * 0.002f);
+        Canvas& c = o.Add<Canvas>();
+        c.space = CanvasSpace::World;
+        c.referenceSize = {200, 100};
+        c.sortOrder = sortOrder;
+        c.overScene = overScene;
+        GameObject& back = rt.CreateObject("Back", &o.transform());
+        back.Add<UiRect>().Stretch();
+        back.Add<Image>().SetColor(color);
+        return o;
+    };
+    GameObject* hud = nullptr;
+    GameObject* wall = nullptr;
+    h_.LoadFixture([&](Runtime& rt) {
+        MakeCamera(rt, "Camera", {0, 0, 0});
+        panel(rt, "Near", 2.0f, Color::Blue(), 0, false);
+        panel(rt, "Far", 3.0f, Color::Red(), 1, false);  // listed after the nearer one
+        hud = &panel(rt, "Hud", 1.0f, Color::Green(), 0, true);
+        hud->SetActive(false);
+        wall = &MakeCube(rt, "Wall", {0, 0, 0.6f}, Material::Unlit(Color::White())).gameObject();
+        wall->transform().SetLocalScale({0.5f, 0.5f, 0.05f});
+        wall->SetActive(false);
+    });
+    h_.Step();
+    EXPECT_TRUE(Near(render_test::Grab(h_.rt(), 320, 180).At(160, 90), Color::Blue()));
+    wall->SetActive(true);
+    h_.Step();
+    EXPECT_TRUE(Near(render_test::Grab(h_.rt(), 320, 180).At(160, 90), Color::White()));
+    hud->SetActive(true);
+    h_.Step();
+    EXPECT_TRUE(Near(render_test::Grab(h_.rt(), 320, 180).At(160, 90), Color::Green()));
 }
 
 TEST_P(SceneDraw, TintedObjectsShareTheirMaterialsDrawAndShowTheirOwnColours) {
