@@ -125,6 +125,12 @@ TEST(WindowHost, AHiddenWindowRunsNoFramesUntilItShowsAgain) {
         SDL_PushEvent(&e);
     };
     for (SDL_WindowEventID away : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_HIDDEN}) {
+        // The window system's own news of the new window (its first exposure) is let go first:
+        // arriving after the push, it would bring the window back early.
+        SDL_Delay(50);
+        ASSERT_TRUE(host->RunRealTimeFrame());  // so the pause above is no frame of the test's
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
         const int64_t frames = h.rt().time().frameCount;
         windowEvent(away);
         // The window comes back a while later; until then the loop waits on the window system.
