@@ -490,7 +490,10 @@ void Runtime::SweepSequences() {
 // Removal
 
 void Runtime::Destroy(GameObject& root) {
-    std::vector<GameObject*> subtree;
+    // A kept list per depth, as for switches: a hook may destroy another object while this one goes.
+    if (subtreeScratch_.size() <= subtreeDepth_) subtreeScratch_.emplace_back().reserve(objects_.size());
+    std::vector<GameObject*>& subtree = subtreeScratch_[subtreeDepth_++];
+    subtree.clear();
     CollectSubtree(root, subtree);
     if (root.IsActiveInTree() && !root.waitingForBatch_) {
         for (GameObject* g : subtree)
@@ -522,6 +525,7 @@ void Runtime::Destroy(GameObject& root) {
         g->transform_.parent_ = nullptr;
         objects_.erase(g->id());
     }
+    --subtreeDepth_;
 }
 
 void Runtime::ProcessRemovals() {
