@@ -425,7 +425,7 @@ void BuildTown(engine::Runtime& rt) {
     floor.SetSize({60.0f, 1.0f, 58.0f});
     floor.SetWalkable(true);
     // Creatures run across an open square between ruins: 60 cm cells still find every way between
-    // them, and bake in a third less time than half-metre ones.
+    // them, and bake in about a quarter less time than half-metre ones.
     engine::NavSettings nav;
     nav.cellSize = 0.6f;
     nav.cellHeight = 0.2f;
