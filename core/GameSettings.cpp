@@ -1,6 +1,9 @@
 #include "core/GameSettings.h"
 
+#include <array>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <nlohmann/json.hpp>
 
 #include "engine/object/Shared.h"
@@ -42,20 +45,26 @@ int GameSettings::NumberOf(std::string_view key) const {
 GameSettings GameSettings::Load(const std::filesystem::path& file, engine::Log& log) {
     GameSettings gs;
     try {
-        std::ifstream in(file);
+        std::ifstream in(file, std::ios::binary);
         if (!in) throw std::runtime_error("cannot open the file");
-        nlohmann::json doc = nlohmann::json::parse(in);
-        // Fonts per language column, overridable per text.
+        // Read whole, then parsed: quicker than parsing from the stream, at every scene's start.
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        nlohmann::json doc = nlohmann::json::parse(text);
+        // Fonts per language column, the same for every text.
         const nlohmann::json& fonts = doc.at("fonts");
+        std::array<std::string, 7> font, fontAsset;
+        for (int lang = 0; lang < 7; ++lang) {
+            const nlohmann::json& f = fonts.at(kColumns[lang]);
+            font[static_cast<std::size_t>(lang)] = f.value("font", std::string());
+            fontAsset[static_cast<std::size_t>(lang)] = f.value("fontAsset", font[static_cast<std::size_t>(lang)]);
+        }
         for (const nlohmann::json& row : doc.at("texts")) {
             Languages l;
             for (int lang = 0; lang < 7; ++lang) {
-                const char* col = kColumns[lang];
                 data* d = l.ForLanguage(lang);
-                d->text = row.value(col, std::string());
-                const nlohmann::json& f = fonts.at(col);
-                d->font = f.value("font", std::string());
-                d->fontAsset = f.value("fontAsset", d->font);
+                d->text = row.value(kColumns[lang], std::string());
+                d->font = font[static_cast<std::size_t>(lang)];
+                d->fontAsset = fontAsset[static_cast<std::size_t>(lang)];
             }
             gs.keys.push_back(row.value("key", std::string()));
             gs.Text.push_back(std::move(l));
