@@ -25,9 +25,6 @@ namespace {
 
 using engine::GameObject;
 
-void Show(GameObject* o, bool on = true) {
-    if (o) o->SetActive(on);
-}
 void Hide(GameObject* o) { Show(o, false); }
 bool Shown(const GameObject* o) { return o && o->IsActive(); }
 void ShowLabel(engine::DistanceFieldLabel* l, bool on) {

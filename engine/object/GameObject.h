@@ -109,4 +109,9 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Switches an object a scene value names on or off; a value left unset is passed over.
+inline void Show(GameObject* o, bool on = true) {
+    if (o) o->SetActive(on);
+}
+
 }  // namespace engine

@@ -24,10 +24,6 @@ void SetText(engine::DistanceFieldLabel* label, const std::string& text) {
 }
 }  // namespace
 
-void GOneGameController::Show(engine::GameObject* o, bool on) const {
-    if (o) o->SetActive(on);
-}
-
 int32_t GOneGameController::Sdk() const { return vr::CurrentSdk(); }
 
 void GOneGameController::OnStart() {

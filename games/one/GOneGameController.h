@@ -69,7 +69,6 @@ private:
     void StopXR();
     void ShowGems();
     int32_t Sdk() const;
-    void Show(engine::GameObject* o, bool on) const;
 
     int32_t Kill = 0;
     int32_t c = 0;

@@ -7,14 +7,6 @@
 
 namespace games::seven {
 
-namespace {
-
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-}  // namespace
-
 void GSevenGameController::StartLevel(int level) {
     GMC::StartLevel(level);
     SkipLoad();

@@ -19,10 +19,6 @@ namespace games::seven {
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void ShowNumber(engine::DistanceFieldLabel* label, int32_t n) {
     if (label) label->SetText(std::to_string(n));
 }

@@ -18,10 +18,6 @@ namespace games::six {
 
 namespace {
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void SetText(engine::DistanceFieldLabel* label, const char* text) {
     if (label) label->SetText(text);
 }

@@ -13,14 +13,6 @@
 
 namespace games::ten {
 
-namespace {
-
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
-}  // namespace
-
 void GTenPlayerController::OnStart() {
     StartGun();
     InitializeVrCam();

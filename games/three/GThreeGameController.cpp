@@ -9,12 +9,6 @@
 
 namespace games::three {
 
-namespace {
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-}  // namespace
-
 void GThreeGameController::StartLevel(int level) {
     GMC::StartLevel(level);
     SkipLoad();

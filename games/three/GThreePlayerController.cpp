@@ -22,10 +22,6 @@ namespace {
 // Burst colours: elements of BlastMats.
 constexpr std::size_t kRedBlast = 0, kBlueBlast = 1, kBlackBlast = 2;
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 void Play(engine::AudioSource* source, const std::vector<std::shared_ptr<const engine::AudioClip>>& clips,
           std::size_t i) {
     if (source && i < clips.size() && clips[i]) source->PlayOneShot(clips[i]);

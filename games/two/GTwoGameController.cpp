@@ -23,10 +23,6 @@ namespace {
 
 engine::GameObject* ChildOf(engine::GameObject& o, int i) { return o.Child(i); }
 
-void Show(engine::GameObject* o, bool on) {
-    if (o) o->SetActive(on);
-}
-
 engine::GameObject* Edge(engine::GameObject& tile, int i) { return ChildOf(*ChildOf(tile, kEdges), i); }
 engine::GameObject* Pad(engine::GameObject& tile) { return ChildOf(tile, kJumpPad); }
 engine::GameObject* StartFinish(engine::GameObject& tile) { return ChildOf(*ChildOf(tile, kStartFinish), 0); }
