@@ -186,6 +186,17 @@ void BulletBody(GameObject& o, const Paint& paint, float size) {
     Shape(rt, "Ball", o, Mesh::Sphere(), paint, {}, {size, size, size});
 }
 
+// A pooled homing shot of kind Shot: its ball, its speed, and the impacts it leaves.
+template <class Shot>
+engine::Template ShotTemplate(const Paint& paint, float size, float speed, Pool& impacts) {
+    return [&paint, size, speed, &impacts](GameObject& o) {
+        BulletBody(o, paint, size);
+        auto& b = o.Add<Shot>();
+        b.Speed = speed;
+        b.impactParticle = &impacts;
+    };
+}
+
 // Every pool of the field, on an object of the scene so that they last as long as it does.
 struct Pools : engine::Behaviour {
     Pool impacts, explosions, towerBullets, spit, tankShells, playerShells, biters, spitters, tanks;
@@ -584,33 +595,10 @@ void BuildTowerDefence(engine::Runtime& rt) {
     const Looks& l = Look();
     pools->impacts = Pool(rt, EffectTemplate(Color::FromHex(0xFFB040), 14, 3.0f, 0.12f, 0.4f, 0.25f), 32, "Impact");
     pools->explosions = Pool(rt, EffectTemplate(Color::FromHex(0xFF6020), 40, 5.0f, 0.25f, 0.9f, 0.8f), 6, "Explosion");
-    pools->towerBullets = Pool(
-        rt,
-        [&pools = *pools, &l](GameObject& o) {
-            BulletBody(o, l.bullet, 0.22f);
-            auto& b = o.Add<TowerBullet>();
-            b.Speed = 14.0f;
-            b.impactParticle = &pools.impacts;
-        },
-        24, "TowerBullet");
-    pools->spit = Pool(
-        rt,
-        [&pools = *pools, &l](GameObject& o) {
-            BulletBody(o, l.spit, 0.2f);
-            auto& b = o.Add<EnemyBullet>();
-            b.Speed = 7.0f;
-            b.impactParticle = &pools.impacts;
-        },
-        16, "Spit");
-    pools->tankShells = Pool(
-        rt,
-        [&pools = *pools, &l](GameObject& o) {
-            BulletBody(o, l.tankShell, 0.25f);
-            auto& b = o.Add<TankEnemyBullet>();
-            b.Speed = 10.0f;
-            b.impactParticle = &pools.impacts;
-        },
-        8, "TankShell");
+    Pool& impacts = pools->impacts;
+    pools->towerBullets = Pool(rt, ShotTemplate<TowerBullet>(l.bullet, 0.22f, 14.0f, impacts), 24, "TowerBullet");
+    pools->spit = Pool(rt, ShotTemplate<EnemyBullet>(l.spit, 0.2f, 7.0f, impacts), 16, "Spit");
+    pools->tankShells = Pool(rt, ShotTemplate<TankEnemyBullet>(l.tankShell, 0.25f, 10.0f, impacts), 8, "TankShell");
     pools->playerShells = Pool(
         rt,
         [&pools = *pools, &l](GameObject& o) {
